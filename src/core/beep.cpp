@@ -1,0 +1,29 @@
+#include "core/beep.h"
+
+namespace wup {
+
+namespace {
+
+struct Tone {
+    std::uint16_t divisor;
+    std::uint16_t ticks;
+};
+
+constexpr Tone refusal{880, 2};
+constexpr Tone bell{750, 1};
+// Played back to back: the two outer tones frame a higher one.
+constexpr Tone triple[] = {{900, 1}, {700, 1}, {900, 1}};
+
+}  // namespace
+
+void beep(Editor& editor, std::uint16_t divisor, std::uint16_t ticks) { editor.machine.tone(divisor, ticks); }
+
+void refusal_beep(Editor& editor) { beep(editor, refusal.divisor, refusal.ticks); }
+
+void margin_bell(Editor& editor) { beep(editor, bell.divisor, bell.ticks); }
+
+void error_triple(Editor& editor) {
+    for (const Tone& tone : triple) beep(editor, tone.divisor, tone.ticks);
+}
+
+}  // namespace wup

@@ -1,0 +1,29 @@
+// Moving the cursor over the edit window and scrolling the window over the document.
+#pragma once
+
+#include "core/editor.h"
+
+namespace wup {
+
+Next cursor_up(Editor& editor);
+Next cursor_down(Editor& editor);
+Next page_up(Editor& editor);
+Next page_down(Editor& editor);
+Next cursor_left(Editor& editor);
+Next cursor_right(Editor& editor);
+Next cursor_home(Editor& editor);
+Next cursor_end(Editor& editor);
+Next document_start(Editor& editor);  // Ctrl+Home
+Next document_end(Editor& editor);    // Ctrl+End
+Next tab_stop(Editor& editor);        // Tab in the single window
+
+// After a character was stored at the cursor: one column right, or scroll at the last column.
+void cursor_advance(Editor& editor);
+// After Enter: scroll column 0, the home column, one row down or scroll at the last row.
+void next_row(Editor& editor);
+
+// The column Home, Enter and the document keys put the cursor on: the left margin, or the
+// first column of the right window.
+std::uint8_t home_column(const Editor& editor);
+
+}  // namespace wup

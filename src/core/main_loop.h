@@ -1,0 +1,18 @@
+// The editor's only event loop: redraw, obtain one keystroke, dispatch it.
+#pragma once
+
+#include "core/editor.h"
+
+namespace wup {
+
+// Runs the loop from `first` until the program ends.
+[[noreturn]] void run_main_loop(Editor& editor, Next first);
+
+// One keystroke: from a running paste, time or date injection, else from the keyboard.
+// An injected byte comes with scan code 0.
+Keystroke obtain_keystroke(Editor& editor);
+
+// Dispatches a keystroke to its operation.
+Next dispatch_key(Editor& editor, Keystroke key);
+
+}  // namespace wup

@@ -1,0 +1,205 @@
+#include "core/redraw.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "document/line_index.h"
+#include "tools/number_conversion.h"
+
+namespace wup {
+
+namespace {
+
+constexpr int margin_row = 0;
+constexpr int ruler_row = 1;
+constexpr int first_text_row = 2;
+constexpr int text_rows = 20;
+constexpr int line_number_row = 24;
+constexpr int line_number_column = 8;
+constexpr int last_column = 79;
+constexpr int split_window_width = 38;
+constexpr int right_window_first_column = 41;
+constexpr int right_window_border_column = 40;
+
+constexpr std::uint8_t frame_attribute = 0x01;
+constexpr std::uint8_t marker_attribute = 0x0C;
+constexpr std::uint8_t ruler_digit_attribute = 0x0E;
+constexpr std::uint8_t page_break_attribute = 0x0E;
+constexpr std::uint8_t line_number_attribute = 0x0C;
+constexpr std::uint8_t cursor_column_mark = 0x70;
+
+constexpr std::uint8_t ruler_tick = 0xD1;
+constexpr std::uint8_t margin_dot = 0xFA;
+constexpr std::uint8_t margin_end = 0x0F;
+constexpr std::uint8_t margin_marker = 0x1F;
+constexpr std::uint8_t page_break_mark = 0x10;
+constexpr std::uint8_t double_vertical = 0xBA;
+constexpr std::uint8_t single_vertical = 0xB3;
+constexpr std::uint8_t top_right_corner = 0xBB;
+
+constexpr std::uint8_t carriage_return = 0x0D;
+constexpr std::uint8_t end_of_file_mark = 0x1A;
+constexpr std::uint8_t blank_cell = 0x00;
+constexpr std::uint8_t shown_as_space = 0x20;
+
+// The right margin's marker hides at the window's right edge until the view is scrolled.
+constexpr int wide_right_margin = 78;
+
+// Screen memory, written cell by cell; a cell off the screen is not written.
+struct Screen {
+    std::span<std::uint8_t, platform::screen_bytes> cells;
+
+    void put(int row, int column, std::uint8_t character, std::uint8_t attribute) const {
+        if (row < 0 || row >= platform::screen_rows || column < 0 || column >= platform::screen_columns) return;
+        const std::size_t at = platform::cell_offset(row, column);
+        cells[at] = character;
+        cells[at + 1] = attribute;
+    }
+};
+
+void draw_border_column(const EditorState& state, const Screen& screen) {
+    const int column = state.right_active ? right_window_border_column : 0;
+    const std::uint8_t character = state.right_active ? single_vertical : double_vertical;
+    for (int row = first_text_row; row < first_text_row + text_rows; ++row) {
+        screen.put(row, column, character, frame_attribute);
+    }
+}
+
+// The mark stands beside a line whose 1-based number is a multiple of the page length. A
+// page is at least 25 lines, so the window never shows two such lines.
+void draw_page_break_mark(const EditorState& state, const Screen& screen) {
+    const int page = state.config.page_length;
+    if (page == 0) return;
+    const int r = state.active.top_line % page;
+    if (r <= page - (text_rows + 1)) return;
+    const int row = first_text_row + (page - r - 1);
+    const int column = state.right_active ? right_window_border_column : 0;
+    screen.put(row, column, page_break_mark, page_break_attribute);
+}
+
+void draw_line_number(Editor& editor, const Screen& screen) {
+    EditorState& state = editor.state;
+    const platform::CursorPosition cursor = editor.machine.video().cursor_position();
+    // Counted in 16 bits, as the line numbers are; below the last line it keeps counting.
+    const auto number = static_cast<std::uint16_t>(state.active.top_line + (cursor.row - first_text_row) + 1);
+    number_to_text(state.numbers, number);
+    const int length = std::min<int>(state.numbers.decimal_length, static_cast<int>(state.numbers.decimal_text.size()));
+    int column = line_number_column;
+    for (int i = 0; i < length; ++i) {
+        screen.put(line_number_row, column++, state.numbers.decimal_text[i], line_number_attribute);
+    }
+    // These clear the digits of a longer number drawn before.
+    for (int i = 0; i < 3; ++i) screen.put(line_number_row, column++, blank_cell, line_number_attribute);
+}
+
+// `count` ruler positions from `scroll_column` + 1 onwards, from screen column `first`.
+void draw_ruler_part(const Screen& screen, int first, int count, std::size_t scroll_column) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t character = ruler_character(scroll_column + 1 + static_cast<std::size_t>(i));
+        screen.put(ruler_row, first + i, character, character == ruler_tick ? frame_attribute : ruler_digit_attribute);
+    }
+}
+
+void draw_ruler(const EditorState& state, const Screen& screen) {
+    if (!state.split_view) {
+        draw_ruler_part(screen, 1, last_column - 1, state.active.scroll_column);
+        return;
+    }
+    // The inactive window's scroll column comes from the record saved when it was left.
+    const WindowRecord& left = state.right_active ? state.left_window : state.active;
+    const WindowRecord& right = state.right_active ? state.active : state.right_window;
+    draw_ruler_part(screen, 1, split_window_width, left.scroll_column);
+    draw_ruler_part(screen, right_window_first_column, split_window_width, right.scroll_column);
+    screen.put(ruler_row, last_column, top_right_corner, frame_attribute);
+}
+
+void mark_cursor_column(Editor& editor, const Screen& screen) {
+    const platform::CursorPosition cursor = editor.machine.video().cursor_position();
+    if (cursor.column >= platform::screen_columns) return;
+    const std::size_t at = platform::cell_offset(ruler_row, cursor.column) + 1;
+    screen.cells[at] |= cursor_column_mark;
+}
+
+void draw_margin_row(const EditorState& state, const Screen& screen) {
+    screen.put(margin_row, 0, margin_end, frame_attribute);
+    for (int column = 1; column < last_column; ++column) screen.put(margin_row, column, margin_dot, frame_attribute);
+    screen.put(margin_row, last_column, margin_end, frame_attribute);
+
+    // Neither marker follows the split view's geometry: both stay where the single window has them.
+    screen.put(margin_row, state.left_margin, margin_marker, marker_attribute);
+    const int right_margin = state.right_margin;
+    const int scroll = state.active.scroll_column;
+    const int m = right_margin - scroll;
+    const bool shown = right_margin < wide_right_margin ? m >= 0 : scroll > 0 && m >= 0 && m <= wide_right_margin;
+    if (shown) screen.put(margin_row, m, margin_marker, marker_attribute);
+}
+
+// The characters of a line, up to its terminator, that lie inside the store.
+std::span<const std::uint8_t> line_text(std::span<const std::uint8_t> text, const LineEntry& entry) {
+    const std::size_t start = entry.offset;
+    if (start >= text.size()) return {};
+    const std::size_t end = start + entry.length;
+    if (end > text.size()) return text.subspan(start);
+    return text.subspan(start, std::min<std::size_t>(text_length(text, entry), entry.length));
+}
+
+// One text row of the window: document line `line`'s characters from the scroll column.
+void draw_text_row(std::span<const std::uint8_t> text, const WindowRecord& record, std::size_t line,
+                   const Screen& screen, int row, int first_column, int width, std::uint8_t colour) {
+    int column = 0;
+    if (line < record.line_count && record.index != nullptr) {
+        const std::span<const std::uint8_t> characters = line_text(text, record.index[line]);
+        if (record.scroll_column < characters.size()) {
+            for (std::size_t at = record.scroll_column; column < width && at < characters.size(); ++at) {
+                const std::uint8_t byte = characters[at];
+                // A CR inside the text (a file's last byte) ends the row as well.
+                if (byte == carriage_return) break;
+                screen.put(row, first_column + column++, byte < end_of_file_mark ? shown_as_space : byte, colour);
+                if (byte == end_of_file_mark) break;
+            }
+        }
+    }
+    for (; column < width; ++column) screen.put(row, first_column + column, blank_cell, colour);
+}
+
+void draw_text_rows(Editor& editor, const Screen& screen) {
+    const EditorState& state = editor.state;
+    const std::span<const std::uint8_t> text = document_text(editor, state.active);
+    for (int k = 0; k < text_rows; ++k) {
+        draw_text_row(text, state.active, std::size_t{state.active.top_line} + static_cast<std::size_t>(k), screen,
+                      first_text_row + k, state.geometry.first_cursor_column, state.geometry.window_text_width,
+                      state.config.screen_colour);
+    }
+}
+
+}  // namespace
+
+std::uint8_t ruler_character(std::size_t position) {
+    // Every tenth position starts the number position / 10; its digits run on into the next
+    // positions and are cut at the next multiple of ten.
+    const std::size_t number = position / 10;
+    const std::size_t digit_index = position % 10;
+    if (number == 0) return ruler_tick;
+    std::array<std::uint8_t, 20> digits{};
+    std::size_t count = 0;
+    for (std::size_t n = number; n != 0; n /= 10) digits[count++] = static_cast<std::uint8_t>('0' + n % 10);
+    if (digit_index >= count) return ruler_tick;
+    return digits[count - 1 - digit_index];
+}
+
+void redraw(Editor& editor) {
+    const EditorState& state = editor.state;
+    const Screen screen{editor.machine.video().memory()};
+    draw_border_column(state, screen);
+    draw_page_break_mark(state, screen);
+    draw_line_number(editor, screen);
+    draw_ruler(state, screen);
+    mark_cursor_column(editor, screen);
+    draw_margin_row(state, screen);
+    draw_text_rows(editor, screen);
+    // The redraw-only flag asks for nothing more here: the main loop and a replacing find and
+    // replace alike get control back once the text rows are drawn.
+}
+
+}  // namespace wup

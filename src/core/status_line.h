@@ -1,0 +1,16 @@
+// The parts of the screen that do not change from key to key: the frame, the file name in
+// the bottom frame, and the status line with byte count and memory label.
+#pragma once
+
+#include "core/editor.h"
+
+namespace wup {
+
+void draw_screen_frame(Editor& editor);  // clears the whole screen first
+void clear_file_name_area(Editor& editor);
+void draw_file_name(Editor& editor);
+void draw_byte_count(Editor& editor);
+void draw_status_texts(Editor& editor);
+void draw_memory_label(Editor& editor);
+
+}  // namespace wup

@@ -1,0 +1,34 @@
+// Where the documents live: four pages of expanded memory seen through the page frame, or
+// a block of conventional memory; and the second document's block with the screen save area.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/editor.h"
+
+namespace wup {
+
+// Paragraphs of a conventional document store (document_store_bytes bytes).
+constexpr std::uint16_t document_store_paragraphs = document_store_bytes / 16;
+// The second document block and the screen save area inside it.
+constexpr std::uint16_t second_block_paragraphs = 1312;
+constexpr std::size_t screen_save_offset = 16500;
+
+// At start-up: gives the active record its store. On failure writes "Not enough memory to
+// load", sets allocation failed and returns false.
+bool set_up_first_document(Editor& editor);
+// At the first Alt+W: gives the right window record its store and builds the empty
+// document there; sets allocation failed and gives back what it got when it fails.
+bool set_up_second_document(Editor& editor);
+// Before the active document changes: toggles the page mapping when both documents live in
+// expanded memory.
+void switch_page_maps(Editor& editor);
+// At exit: expanded-memory handles first, then the conventional blocks.
+void release_document_memory(Editor& editor);
+// The expanded-memory half of the release (the common exit runs it when pages are held).
+void release_expanded_memory(Editor& editor);
+// The 4000-byte screen save area; empty while the second document does not exist.
+std::span<std::uint8_t> screen_save_area(Editor& editor);
+
+}  // namespace wup

@@ -1,0 +1,25 @@
+// Code page 437, the PC's character set, and its Unicode glyphs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace wup::platform {
+
+// The standard glyph of a code page 437 byte; 00h gives a blank (U+0020), and the bytes
+// below 20h give their PC glyphs (01h is a smiling face, 11h a left-pointing triangle).
+char32_t cp437_to_unicode(std::uint8_t byte);
+// The code page 437 byte that shows `glyph`, if there is one. U+0000 to U+007F map to the
+// same byte, so that control characters typed at a terminal keep their codes.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t glyph);
+// The nearest printable ASCII character for a byte, for terminals that show neither
+// Unicode nor line drawing ('+', '-', '|' for frames, '#' for blocks, '?' where nothing fits).
+char cp437_to_ascii(std::uint8_t byte);
+
+// Console text (banner, messages) as UTF-8; CR, LF, TAB, BEL and BS stay control characters.
+std::string cp437_to_utf8(std::span<const std::uint8_t> bytes);
+std::string utf8_encode(char32_t glyph);
+
+}  // namespace wup::platform

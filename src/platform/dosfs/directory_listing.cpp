@@ -1,0 +1,99 @@
+#include "platform/dosfs/directory_listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "platform/dos_types.h"
+#include "platform/dosfs/dos_names.h"
+#include "platform/dosfs/host_names.h"
+#include "platform/dosfs/short_names.h"
+
+namespace wup::platform::dosfs {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+std::optional<std::vector<std::string>> sorted_host_names(const std::filesystem::path& directory) {
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+    if (!dir) return std::nullopt;
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir.get());
+        if (!entry) {
+            if (errno != 0) return std::nullopt;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::optional<DirectoryListing> DirectoryListing::read(const std::filesystem::path& directory) {
+    std::optional<std::vector<std::string>> names = sorted_host_names(directory);
+    if (!names) return std::nullopt;
+    std::vector<std::string> short_names = short_names_for(*names);
+    std::vector<DirectoryEntry> entries(names->size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i] = {std::move((*names)[i]), std::move(short_names[i])};
+    }
+    return DirectoryListing(std::move(entries));
+}
+
+const DirectoryEntry* DirectoryListing::find_host_name(std::string_view host_name) const {
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), host_name,
+                                     [](const DirectoryEntry& entry, std::string_view name) { return entry.host_name < name; });
+    return at != entries_.end() && at->host_name == host_name ? &*at : nullptr;
+}
+
+const DirectoryEntry* DirectoryListing::find(std::string_view dos_name) const {
+    if (dos_name.empty()) return nullptr;
+    const std::string host_name = host_name_from_dos(dos_name);
+    if (const DirectoryEntry* exact = find_host_name(host_name)) return exact;
+    const std::u32string folded = folded_name(host_name);
+    for (const DirectoryEntry& entry : entries_) {
+        if (folded_name(entry.host_name) == folded) return &entry;
+    }
+    const std::string upper = upper_ascii(dos_name);
+    for (const DirectoryEntry& entry : entries_) {
+        if (!entry.short_name.empty() && entry.short_name == upper) return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<EntryStatus> entry_status(const std::filesystem::path& directory, const std::string& host_name) {
+    const std::filesystem::path path = directory / host_name;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    EntryStatus status;
+    if (S_ISDIR(info.st_mode)) {
+        status.kind = EntryKind::directory;
+        status.attribute = attribute::directory;
+    } else {
+        status.kind = S_ISREG(info.st_mode) ? EntryKind::file : EntryKind::other;
+        status.attribute = attribute::archive;
+        // A directory carries no read-only bit: the load dialog takes only an entry of
+        // exactly 10h for a directory, and most host directories are not ours to write.
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) status.attribute |= attribute::read_only;
+        constexpr std::uint64_t largest_size = 0xFFFFFFFF;
+        const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+        status.size = static_cast<std::uint32_t>(std::min(size, largest_size));
+    }
+    if (!host_name.empty() && host_name.front() == '.') status.attribute |= attribute::hidden;
+    return status;
+}
+
+}  // namespace wup::platform::dosfs

@@ -1,0 +1,46 @@
+// What a DOS file handle leads to: a host file, a file that replaces another when it is
+// closed, the printer, or NUL.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/dos_types.h"
+#include "platform/printer_device.h"
+
+namespace wup::platform::dosfs {
+
+class DosStream {
+public:
+    virtual ~DosStream() = default;
+    virtual DosReply<std::size_t> read(std::span<std::uint8_t> into) = 0;
+    // A count below the size of `bytes` means a full disk.
+    virtual DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) = 0;
+    virtual DosReply<std::uint32_t> seek(std::uint32_t offset) = 0;
+    // Called at most once. A stream destroyed without it gives back what it holds, and a
+    // replacing file then leaves the old file alone.
+    virtual DosError close() = 0;
+};
+
+// The free bytes of a disk that a test made small; nothing for the host's own free space.
+// Every write to a file on the disk uses some of it up.
+using FreeSpace = std::optional<std::uint64_t>;
+
+enum class HostAccess { read, write, read_write };
+
+// An existing regular file; anything else (a directory, a device, a pipe) is access_denied.
+DosReply<std::unique_ptr<DosStream>> open_host_file(const std::filesystem::path& path, HostAccess access,
+                                                    FreeSpace& free_space);
+// An existing file emptied, or a new one, for writing.
+DosReply<std::unique_ptr<DosStream>> create_host_file(const std::filesystem::path& path, FreeSpace& free_space);
+// A new hidden file beside `path` (beside the target when `path` is a symbolic link) that
+// replaces it on a close that follows only successful writes.
+DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space);
+// One print job: the printer is opened now and closed with the stream.
+DosReply<std::unique_ptr<DosStream>> open_printer(PrinterDevice& printer, bool readable);
+std::unique_ptr<DosStream> open_nul();
+
+}  // namespace wup::platform::dosfs

@@ -1,0 +1,69 @@
+#include "platform/machine.h"
+
+namespace wup::platform {
+
+namespace {
+constexpr std::array<std::uint8_t, 8> ems_device_name{'E', 'M', 'M', 'X', 'X', 'X', 'X', '0'};
+constexpr std::uint16_t device_name_offset = 10;
+}  // namespace
+
+Machine::Machine(const MachineSetup& setup, std::unique_ptr<PrinterDevice> printer)
+    : printer_(std::move(printer)),
+      dos_(std::make_unique<DosFileSystem>(setup.drive_c_root, setup.working_directory, *printer_)),
+      conventional_(setup.conventional_kilobytes),
+      ems_(setup.ems_pages),
+      processor_(setup.processor) {
+    if (ems_.installed()) ems_device_name_ = ems_device_name;
+}
+
+void Machine::wait_ticks(std::uint16_t start, std::uint16_t count) {
+    // The wait ends at the first tick whose low 16 bits lie more than `count` past `start`.
+    const std::uint32_t now = ticks();
+    const auto elapsed = static_cast<std::uint16_t>(static_cast<std::uint16_t>(now) - start);
+    if (elapsed > count) {
+        sleep_until_tick(now);
+        return;
+    }
+    sleep_until_tick(now + (static_cast<std::uint32_t>(count) + 1 - elapsed));
+}
+
+FarPointer Machine::interrupt_vector(std::uint8_t number) const {
+    if (number == ems_interrupt && ems_device_name_) return {ems_driver_segment, 0x0100};
+    return {0xF000, 0xFF53};  // the BIOS's dummy IRET handler
+}
+
+std::uint8_t Machine::peek(FarPointer address) const {
+    if (address.segment == ems_driver_segment && ems_device_name_ && address.offset >= device_name_offset &&
+        address.offset < device_name_offset + ems_device_name_->size()) {
+        return (*ems_device_name_)[address.offset - device_name_offset];
+    }
+    return 0;
+}
+
+std::span<std::uint8_t> Machine::memory_at(std::uint16_t segment, std::size_t length) {
+    if (segment == ExpandedMemory::frame_segment && ems_.installed()) {
+        if (length > ExpandedMemory::frame_bytes) return {};
+        return ems_.frame().first(length);
+    }
+    std::span<std::uint8_t> block = conventional_.block(segment);
+    if (length > block.size()) return {};
+    return block.first(length);
+}
+
+void Machine::console_write(std::string_view text) {
+    console_write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void Machine::console_char(std::uint8_t character) { console_write(std::span<const std::uint8_t>(&character, 1)); }
+
+std::uint16_t Machine::flags_after_writing(std::uint16_t value) const {
+    // Real-mode behaviour of bits 12 to 15 of the flags register.
+    switch (processor_) {
+        case ProcessorClass::i8086: return static_cast<std::uint16_t>(value | 0xF000);
+        case ProcessorClass::i286: return static_cast<std::uint16_t>(value & 0x0FFF);
+        case ProcessorClass::i386: return static_cast<std::uint16_t>(value & 0x7FFF);
+    }
+    return value;
+}
+
+}  // namespace wup::platform

@@ -1,0 +1,36 @@
+// The DOS command tail of the program segment prefix, built from the host's command line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs/dos_file_system.h"
+
+namespace wup::platform {
+
+// The most text a command tail holds: the length byte and the closing CR take the rest of
+// the 128 bytes at offset 80h.
+constexpr std::size_t command_tail_capacity = 126;
+
+// The DOS name to pass instead of a command-line word, or nothing to pass the word as it is.
+using ArgumentTranslation = std::function<std::optional<std::string>(const std::string& argument)>;
+
+// Length byte, text, CR: a blank and then the words joined by single blanks, cut after
+// command_tail_capacity bytes. No words give an empty tail. "--help" and "-h" become "/?";
+// every other word is looked up with `translate`.
+std::array<std::uint8_t, 128> build_command_tail(const std::vector<std::string>& arguments,
+                                                 const ArgumentTranslation& translate);
+
+// The DOS name of the host file or directory that `argument` names (relative to
+// `working_directory`), when it exists and lies on drive C:. A symbolic link keeps its own
+// name.
+std::optional<std::string> dos_name_of_argument(const std::string& argument,
+                                                const std::filesystem::path& working_directory,
+                                                const DosFileSystem& dos);
+
+}  // namespace wup::platform

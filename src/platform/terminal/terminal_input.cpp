@@ -1,0 +1,172 @@
+#include "platform/terminal/terminal_input.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace wup::platform {
+
+namespace {
+
+sigset_t resize_signal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGWINCH);
+    return set;
+}
+
+// Rounded up, so that poll does not wake just before the moment and then spin on a 0 timeout.
+int milliseconds_until(TerminalInput::Clock::time_point now, TerminalInput::Clock::time_point when) {
+    if (when <= now) return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+    return static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
+}
+
+}  // namespace
+
+TerminalInput::TerminalInput(int input_fd, KeyDecoder decoder)
+    : fd_(input_fd), decoder_(std::move(decoder)), closed_(input_fd < 0) {
+    const sigset_t resize = resize_signal();
+    sigset_t old_mask;
+    if (pthread_sigmask(SIG_BLOCK, &resize, &old_mask) != 0) return;
+    resize_was_blocked_ = sigismember(&old_mask, SIGWINCH) == 1;
+    // Without a signalfd the program still runs; it just does not hear of resizes.
+    signal_fd_ = signalfd(-1, &resize, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+TerminalInput::~TerminalInput() {
+    if (signal_fd_ >= 0) close(signal_fd_);
+    if (!resize_was_blocked_) {
+        const sigset_t resize = resize_signal();
+        pthread_sigmask(SIG_UNBLOCK, &resize, nullptr);
+    }
+}
+
+void TerminalInput::poll() {
+    read_resizes();
+    read_input();
+    expire_if_due(Clock::now());
+}
+
+TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadline) {
+    for (;;) {
+        poll();
+        if (!queue_.empty()) return Event::key;
+        if (resize_unreported_) {
+            resize_unreported_ = false;
+            return Event::resized;
+        }
+        if (closed_) return Event::closed;
+        const Clock::time_point now = Clock::now();
+        if (deadline && now >= *deadline) return Event::timeout;
+        std::optional<Clock::time_point> wake = deadline;
+        if (pending_since_) {
+            const Clock::time_point expiry = *pending_since_ + KeyDecoder::escape_timeout;
+            if (!wake || expiry < *wake) wake = expiry;
+        }
+        std::array<pollfd, 2> watched = {{{fd_, POLLIN, 0}, {signal_fd_, POLLIN, 0}}};
+        const nfds_t count = signal_fd_ >= 0 ? 2 : 1;
+        if (::poll(watched.data(), count, wake ? milliseconds_until(now, *wake) : -1) < 0 && errno != EINTR &&
+            errno != EAGAIN) {
+            // The input cannot be watched at all: as good as gone.
+            closed_ = true;
+        }
+    }
+}
+
+std::optional<Keystroke> TerminalInput::front() const {
+    if (queue_.empty()) return std::nullopt;
+    return queue_.front();
+}
+
+std::optional<Keystroke> TerminalInput::pop() {
+    if (queue_.empty()) return std::nullopt;
+    const Keystroke key = queue_.front();
+    queue_.pop_front();
+    return key;
+}
+
+bool TerminalInput::take_resize() {
+    const bool resized = resized_;
+    resized_ = false;
+    resize_unreported_ = false;
+    return resized;
+}
+
+// Reads only what poll says is there, so the read never blocks, whether or not the
+// descriptor is non-blocking: its flags are shared with every process on the terminal, the
+// shell's children among them, and are left as they are.
+void TerminalInput::read_input() {
+    std::array<char, 4096> buffer;
+    std::vector<Keystroke> keys;
+    while (!closed_ && queue_.size() < queue_limit) {
+        pollfd watched = {fd_, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, 0);
+        if (ready < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (ready < 0 || (watched.revents & POLLNVAL) != 0) {
+            closed_ = true;
+            break;
+        }
+        if (ready == 0) break;
+        const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+        if (count > 0) {
+            keys.clear();
+            decoder_.feed({buffer.data(), static_cast<std::size_t>(count)}, keys);
+            enqueue(keys);
+            if (decoder_.pending()) {
+                pending_since_ = Clock::now();
+            } else {
+                pending_since_.reset();
+            }
+            continue;
+        }
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        // End of file, or EIO once the terminal has hung up.
+        closed_ = true;
+    }
+    if (closed_ && decoder_.pending()) {
+        // Nothing more can follow: a lone ESC at the very end is still Esc.
+        keys.clear();
+        decoder_.expire(keys);
+        enqueue(keys);
+        pending_since_.reset();
+    }
+}
+
+void TerminalInput::read_resizes() {
+    if (signal_fd_ < 0) return;
+    signalfd_siginfo info;
+    for (;;) {
+        const ssize_t count = ::read(signal_fd_, &info, sizeof info);
+        if (count == static_cast<ssize_t>(sizeof info)) {
+            resized_ = true;
+            resize_unreported_ = true;
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+void TerminalInput::expire_if_due(Clock::time_point now) {
+    if (!pending_since_ || now - *pending_since_ < KeyDecoder::escape_timeout) return;
+    std::vector<Keystroke> keys;
+    decoder_.expire(keys);
+    enqueue(keys);
+    pending_since_.reset();
+}
+
+void TerminalInput::enqueue(const std::vector<Keystroke>& keys) {
+    queue_.insert(queue_.end(), keys.begin(), keys.end());
+}
+
+}  // namespace wup::platform

@@ -1,0 +1,65 @@
+// Reads the terminal's bytes from standard input, decodes them into keystrokes and keeps
+// them in order until the program takes them. Also notices window resizes (SIGWINCH,
+// through a signalfd, so no handler and no global state are needed).
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/dos_types.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace wup::platform {
+
+class TerminalInput {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `input_fd` is read without blocking; `decoder` knows the terminal's sequences. Blocks
+    // SIGWINCH for the calling thread while the object lives.
+    TerminalInput(int input_fd, KeyDecoder decoder);
+    ~TerminalInput();
+    TerminalInput(const TerminalInput&) = delete;
+    TerminalInput& operator=(const TerminalInput&) = delete;
+
+    // Takes every byte that has arrived, without waiting.
+    void poll();
+    // Waits until a keystroke is queued, a resize happened or `deadline` passes (no deadline:
+    // wait as long as it takes). Sleeps in poll(2); never spins. Handles the Esc timeout.
+    // Queued keys come first, then a resize (each reported once), then the end of the input.
+    enum class Event { key, resized, timeout, closed };
+    Event wait(std::optional<Clock::time_point> deadline);
+
+    std::optional<Keystroke> front() const;
+    std::optional<Keystroke> pop();
+    // True once after each resize (whether or not wait reported it).
+    bool take_resize();
+    // Standard input ended (the terminal went away).
+    bool closed() const { return closed_; }
+
+private:
+    // Keys beyond this many are left unread in the terminal's own buffer until the program
+    // takes some, so a flood of input cannot use up memory and no key is lost.
+    static constexpr std::size_t queue_limit = 4096;
+
+    void read_input();
+    void read_resizes();
+    void expire_if_due(Clock::time_point now);
+    void enqueue(const std::vector<Keystroke>& keys);
+
+    int fd_;
+    int signal_fd_ = -1;
+    bool resize_was_blocked_ = true;  // SIGWINCH was blocked before: the destructor leaves it so
+    KeyDecoder decoder_;
+    std::deque<Keystroke> queue_;
+    // When the last byte came while the decoder waits for the rest of a sequence.
+    std::optional<Clock::time_point> pending_since_;
+    bool resized_ = false;          // for take_resize
+    bool resize_unreported_ = false;  // for wait
+    bool closed_ = false;
+};
+
+}  // namespace wup::platform

@@ -1,0 +1,347 @@
+#include "platform/terminal/terminal_machine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "platform/terminal/child_process.h"
+#include "platform/terminal/command_line.h"
+#include "platform/terminal/console_output.h"
+#include "platform/terminal/environment_block.h"
+#include "platform/terminal/host_clock.h"
+#include "platform/terminal/settings.h"
+#include "platform/terminal/spooler_printer.h"
+#include "platform/terminal/terminal_hand_over.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_screen.h"
+
+namespace wup::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+#ifdef WUP_DATA_DIR
+constexpr const char* installed_data_directory = WUP_DATA_DIR;
+#else
+constexpr const char* installed_data_directory = "/usr/local/share/wup";
+#endif
+#ifdef WUP_SOURCE_DATA_DIR
+constexpr const char* source_data_directory = WUP_SOURCE_DATA_DIR;
+#else
+constexpr const char* source_data_directory = "";
+#endif
+constexpr const char* help_file_name = "wup.hlp";
+
+// A box animation frame stays on the screen this long.
+constexpr std::chrono::milliseconds frame_pause_length{12};
+// Keys typed ahead beyond this many stay in the terminal's own buffer until the program
+// takes some.
+constexpr std::size_t type_ahead_limit = 4096;
+// How often a terminal too small to show the screen is looked at again when the input
+// cannot wake the machine (every key slot taken).
+constexpr std::chrono::milliseconds small_terminal_recheck{100};
+
+void write_to(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;  // nowhere left to say it
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::optional<std::string> value_of(const std::vector<std::string>& environment, std::string_view name) {
+    for (const std::string& entry : environment) {
+        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=') {
+            return entry.substr(name.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+bool has_help_file(const fs::path& directory) {
+    std::error_code error;
+    return !directory.empty() && fs::is_regular_file(directory / help_file_name, error);
+}
+
+// The directory the help viewer is sent to when the host names none: the installed one, or
+// the source tree's when a build runs from there before it was installed.
+fs::path help_directory() {
+    if (!has_help_file(installed_data_directory) && has_help_file(source_data_directory)) {
+        return source_data_directory;
+    }
+    return installed_data_directory;
+}
+
+// The host file a DOS program path names. A path that lies outside drive C: is passed on as
+// the host path it is (COMSPEC=/bin/sh with drive C: elsewhere).
+std::optional<fs::path> host_program(const DosFileSystem& dos, std::string_view program) {
+    std::error_code error;
+    if (const auto host = dos.host_path(program); host && fs::exists(*host, error)) return host;
+    if (!program.empty() && program.front() == '/' && fs::exists(fs::path(program), error)) return fs::path(program);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// What the machine is built from, read before the base class exists.
+struct TerminalStart {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::vector<std::string> warnings;
+    fs::path working_directory;
+    MachineSetup setup;
+    std::unique_ptr<PrinterDevice> printer;
+};
+
+namespace {
+
+TerminalStart make_start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    // The terminal's character set, and with it the glyphs, come from the user's locale.
+    std::setlocale(LC_ALL, "");
+
+    SettingsReading reading = read_settings(environment);
+    TerminalStart start;
+    start.arguments = arguments;
+    start.environment = environment;
+    start.warnings = std::move(reading.warnings);
+
+    std::error_code error;
+    fs::path drive_c = fs::canonical(reading.settings.drive_c, error);
+    if (error || !fs::is_directory(drive_c, error)) {
+        start.warnings.push_back("wup: WUP_DRIVE_C=\"" + reading.settings.drive_c.string() +
+                                 "\" is not a directory; using /");
+        drive_c = "/";
+    }
+    start.working_directory = fs::current_path(error);
+    if (error) start.working_directory = drive_c;
+
+    start.setup.drive_c_root = drive_c;
+    start.setup.working_directory = start.working_directory;
+    start.setup.conventional_kilobytes = reading.settings.conventional_kilobytes;
+    start.setup.ems_pages = reading.settings.ems_pages;
+    start.setup.processor = ProcessorClass::i386;
+    start.printer = std::make_unique<SpoolerPrinter>(reading.settings.printer, environment);
+    return start;
+}
+
+}  // namespace
+
+struct TerminalMachine::Parts {
+    Parts()
+        : input(STDIN_FILENO, KeyDecoder(current_terminal_key_sequences(), screen.utf8())),
+          console([](std::string_view text) { write_to(STDOUT_FILENO, text); }, screen.utf8(),
+                  ::isatty(STDOUT_FILENO) == 1) {}
+
+    TtyModes tty;
+    HostClock clock;
+    TerminalScreen screen;
+    TerminalInput input;
+    ConsoleOutput console;
+    std::deque<Keystroke> keys;  // typed ahead, in order
+    Video::ScreenMemory memory_at_start{};
+    CursorPosition cursor_at_start;
+    bool drawn = false;
+
+    // Moves what the input has decoded into the type-ahead, and tells the screen of resizes.
+    void take_input() {
+        input.poll();
+        drain();
+    }
+    void drain() {
+        while (keys.size() < type_ahead_limit) {
+            const auto key = input.pop();
+            if (!key) break;
+            keys.push_back(*key);
+        }
+        if (input.take_resize()) screen.resized();
+    }
+
+    // Sleeps until a key comes, the terminal is resized or `deadline` passes. The input's
+    // own queue is kept empty, because its wait returns at once while keys wait there.
+    void await(std::optional<Clock::time_point> deadline) {
+        drain();
+        if (input.closed() || keys.size() >= type_ahead_limit) {
+            // Only the clock can end this wait.
+            std::this_thread::sleep_until(deadline ? *deadline : Clock::now() + small_terminal_recheck);
+            take_input();
+            return;
+        }
+        input.wait(deadline);
+        drain();
+    }
+
+    // The program has drawn once it wrote screen memory or placed the cursor; before that
+    // the normal screen stays, with what was written to the console on it.
+    bool has_drawn(const Video& video) {
+        if (!drawn) {
+            const auto memory = video.memory();
+            drawn = !std::equal(memory.begin(), memory.end(), memory_at_start.begin()) ||
+                    video.cursor_position() != cursor_at_start;
+        }
+        return drawn;
+    }
+
+    void bring_up_to_date(const Video& video) {
+        if (!has_drawn(video)) return;
+        while (!screen.show(video)) {
+            if (fits_screen(screen.size())) {
+                end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
+            }
+            // Too small: its notice is shown; wait for it to grow, keeping the keys.
+            if (input.closed()) end(1, "");
+            await(std::nullopt);
+        }
+    }
+
+    void restore() {
+        if (screen.active()) screen.suspend();
+        tty.give_back();
+        console.release();
+    }
+
+    [[noreturn]] void end(int code, std::string_view message) {
+        restore();
+        write_to(STDERR_FILENO, message);
+        throw ProcessExit{code};
+    }
+};
+
+TerminalMachine::TerminalMachine(const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment)
+    : TerminalMachine(make_start(arguments, environment)) {}
+
+TerminalMachine::TerminalMachine(TerminalStart start)
+    : Machine(start.setup, std::move(start.printer)), parts_(std::make_unique<Parts>()) {
+    Parts& parts = *parts_;
+    video().set_colour_display(parts.screen.shows_colour());
+    std::copy(video().memory().begin(), video().memory().end(), parts.memory_at_start.begin());
+    parts.cursor_at_start = video().cursor_position();
+
+    psp_.command_tail = build_command_tail(start.arguments, [&](const std::string& argument) {
+        return dos_name_of_argument(argument, start.working_directory, dos());
+    });
+
+    // Added values are host paths: the program sees them under their DOS names.
+    const auto as_dos = [&](const fs::path& host) { return dos().dos_name(host).value_or(host.string()); };
+    const std::string shell = value_of(start.environment, "SHELL").value_or("");
+    const EnvironmentBlock block =
+        build_environment_block(start.environment, {{"COMSPEC", as_dos(shell.empty() ? "/bin/sh" : shell)},
+                                                    {"WUPHLP", as_dos(help_directory())}});
+    psp_.environment = block.bytes;
+    if (block.left_out > 0) {
+        start.warnings.push_back("wup: the environment is larger than DOS's 32 KB; " +
+                                 std::to_string(block.left_out) + " variables were left out of it");
+    }
+    for (const std::string& warning : start.warnings) write_to(STDERR_FILENO, warning + "\n");
+}
+
+TerminalMachine::~TerminalMachine() {
+    try {
+        restore_terminal();
+    } catch (...) {
+        // Nothing can be reported on the way out.
+    }
+}
+
+Keystroke TerminalMachine::wait_key() {
+    Parts& parts = *parts_;
+    for (;;) {
+        parts.take_input();
+        if (!parts.keys.empty()) {
+            const Keystroke key = parts.keys.front();
+            parts.keys.pop_front();
+            return key;
+        }
+        // The terminal went away: no key will ever come.
+        if (parts.input.closed()) parts.end(1, "");
+        parts.bring_up_to_date(video());
+        if (!parts.keys.empty()) continue;  // typed while the terminal was too small
+        parts.await(std::nullopt);
+    }
+}
+
+std::optional<Keystroke> TerminalMachine::peek_key() {
+    Parts& parts = *parts_;
+    parts.take_input();
+    if (parts.keys.empty()) return std::nullopt;
+    return parts.keys.front();
+}
+
+std::uint32_t TerminalMachine::ticks() { return parts_->clock.ticks(); }
+
+void TerminalMachine::sleep_until_tick(std::uint32_t tick) {
+    Parts& parts = *parts_;
+    for (;;) {
+        parts.take_input();
+        parts.bring_up_to_date(video());
+        if (static_cast<std::int32_t>(parts.clock.ticks() - tick) >= 0) return;
+        parts.await(parts.clock.time_of(tick));
+    }
+}
+
+void TerminalMachine::frame_pause() {
+    Parts& parts = *parts_;
+    parts.take_input();
+    parts.bring_up_to_date(video());
+    const Clock::time_point deadline = Clock::now() + frame_pause_length;
+    while (Clock::now() < deadline) parts.await(deadline);
+}
+
+BcdTime TerminalMachine::rtc_time() { return bcd_time(local_now()); }
+BcdDate TerminalMachine::rtc_date() { return bcd_date(local_now()); }
+
+void TerminalMachine::tone(std::uint16_t, std::uint16_t duration) {
+    // The bell goes with what is on the screen at that moment.
+    parts_->take_input();
+    parts_->bring_up_to_date(video());
+    parts_->screen.bell();
+    wait_ticks(static_cast<std::uint16_t>(ticks()), duration);
+}
+
+DosError TerminalMachine::execute(std::string_view program, std::string_view command_tail) {
+    const auto host = host_program(dos(), program);
+    if (!host) return DosError::file_not_found;
+    const ChildProgram child{*host, command_tail_words(command_tail), environment_entries(psp().environment)};
+    DosError result;
+    {
+        const TerminalHandOver hand_over(parts_->screen, parts_->tty);
+        result = run_child_program(child);
+    }
+    parts_->take_input();
+    return result;
+}
+
+void TerminalMachine::terminate(int code) { parts_->end(code, ""); }
+
+void TerminalMachine::console_write(std::span<const std::uint8_t> bytes) {
+    Parts& parts = *parts_;
+    if (!parts.screen.active()) {
+        parts.console.write(bytes);
+        return;
+    }
+    // On the edit screen a BEL still rings; the rest is for the normal screen, afterwards.
+    constexpr std::uint8_t bel = 0x07;
+    while (!bytes.empty()) {
+        const auto text_end = std::find(bytes.begin(), bytes.end(), bel);
+        parts.console.hold(bytes.first(static_cast<std::size_t>(text_end - bytes.begin())));
+        if (text_end == bytes.end()) break;
+        parts.screen.bell();
+        bytes = bytes.subspan(static_cast<std::size_t>(text_end - bytes.begin()) + 1);
+    }
+}
+
+void TerminalMachine::restore_terminal() { parts_->restore(); }
+
+}  // namespace wup::platform

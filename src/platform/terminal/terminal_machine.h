@@ -1,0 +1,51 @@
+// The real program's machine: a Linux terminal, the host's files, shell and print spooler.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace wup::platform {
+
+// The edit screen appears on the terminal's alternate screen once the program has drawn
+// (written screen memory or placed the cursor); until then console output goes straight to
+// the normal screen. Every wait brings the terminal up to date first, and keys typed
+// meanwhile wait in order. When standard input ends, the next wait for a key restores the
+// terminal and ends the program with ProcessExit{1}.
+class TerminalMachine final : public Machine {
+public:
+    // `arguments` are the command line's words after the program name; `environment` the
+    // host's NAME=value strings. Reads the WUP_* settings from the environment and writes a
+    // warning to standard error for each value it cannot use.
+    TerminalMachine(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+    ~TerminalMachine() override;
+
+    Keystroke wait_key() override;
+    std::optional<Keystroke> peek_key() override;
+    std::uint32_t ticks() override;
+    void frame_pause() override;
+    BcdTime rtc_time() override;
+    BcdDate rtc_date() override;
+    void tone(std::uint16_t divisor, std::uint16_t ticks) override;
+    DosError execute(std::string_view program, std::string_view command_tail) override;
+    [[noreturn]] void terminate(int code) override;
+    void console_write(std::span<const std::uint8_t> bytes) override;
+    using Machine::console_write;
+
+    // Gives the terminal back and writes what the console held while the edit screen was
+    // shown; called by terminate and by the program's entry on the way out. Calling it
+    // again does no harm.
+    void restore_terminal();
+
+protected:
+    void sleep_until_tick(std::uint32_t tick) override;
+
+private:
+    struct Parts;
+    explicit TerminalMachine(struct TerminalStart start);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace wup::platform

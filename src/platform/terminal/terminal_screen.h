@@ -1,0 +1,61 @@
+// Shows the text screen in the terminal through ncursesw: the 80 x 25 cells at the top left,
+// code page 437 glyphs, PC colours. Only cells that changed since the last show() are sent.
+// The edit screen lives on the terminal's alternate screen, entered at the first show().
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/terminal/colour_map.h"
+#include "platform/video.h"
+
+namespace wup::platform {
+
+struct TerminalSize {
+    int rows = 0;
+    int columns = 0;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// The terminal has room for the 80 x 25 cells.
+bool fits_screen(TerminalSize size);
+// The line shown instead of the screen in a terminal that is too small.
+std::string small_terminal_notice(TerminalSize size);
+
+class TerminalScreen {
+public:
+    // Reads the terminal's description (terminfo, from TERM) without touching the screen.
+    TerminalScreen();
+    ~TerminalScreen();  // leaves the alternate screen if it is still shown
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+    // At least eight colours: otherwise the machine reports a monochrome display.
+    bool shows_colour() const;
+    ColourDepth colour_depth() const;
+    bool utf8() const;  // the locale's character set is UTF-8
+
+    // Brings the terminal up to date with `video`: enters the alternate screen the first
+    // time, sends the changed cells, places and shapes the cursor. When the terminal is
+    // smaller than 80 x 25 it shows a one-line notice instead and returns false.
+    bool show(const Video& video);
+    // The terminal was resized (SIGWINCH): take the new size; the next show() repaints all.
+    void resized();
+    TerminalSize size() const;
+
+    // The terminal bell.
+    void bell();
+
+    // Hands the terminal back (normal screen, the terminal's own modes), for a child
+    // program or at the end; resume() takes it again and repaints everything at the next show().
+    void suspend();
+    void resume();
+    bool active() const;  // the alternate screen is shown
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace wup::platform

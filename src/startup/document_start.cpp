@@ -1,0 +1,124 @@
+#include "startup/document_start.h"
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/status_line.h"
+#include "document/line_index.h"
+#include "startup/common_exit.h"
+
+namespace wup {
+
+namespace {
+
+constexpr std::uint16_t first_left_margin = 1;
+constexpr std::uint16_t first_right_margin = 75;
+constexpr std::uint32_t new_document_bytes = 80;
+constexpr std::uint8_t first_text_row = 2;
+constexpr std::uint8_t full_window_first_column = 1;
+constexpr std::uint8_t right_window_first_column = 41;
+// Normal and hidden files.
+constexpr std::uint8_t file_search_mask = platform::attribute::hidden;
+// A first name byte of a blank or below stands for no name at all.
+constexpr std::uint8_t last_blank = 0x20;
+
+bool in_right_window(const EditorState& state) { return state.split_view && state.right_active; }
+
+// The file name as a DOS path: the bytes up to the name length.
+std::string_view file_name_of(const WindowRecord& record) {
+    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
+    return {reinterpret_cast<const char*>(record.file_name.data()), length};
+}
+
+// The file messages go out by DOS character output, one character at a time.
+[[noreturn]] void fail(Editor& editor, std::string_view message) {
+    for (char c : message) editor.machine.console_char(static_cast<std::uint8_t>(c));
+    common_exit(editor, 1);
+}
+
+void name_new_document(EditorState& state) {
+    WindowRecord& record = state.active;
+    const std::span<const std::uint8_t> name = in_right_window(state) ? std::span<const std::uint8_t>(state.new_name_2)
+                                                                      : std::span<const std::uint8_t>(state.new_name);
+    record.file_name.fill(0);
+    std::ranges::copy(name, record.file_name.begin());
+    record.name_length = static_cast<std::uint16_t>(name.size());
+}
+
+// One read of the whole file into the store, then the index. A file that has shrunk since
+// it was found gives a document of the bytes it still holds.
+void read_file(Editor& editor, std::span<std::uint8_t> text) {
+    platform::DosFileSystem& dos = editor.machine.dos();
+    WindowRecord& record = editor.state.active;
+    const auto handle = dos.open(file_name_of(record), platform::access::read_only_deny_write);
+    if (!handle.ok()) fail(editor, "File not found");
+    const auto read = dos.read(handle.value, text.first(record.byte_count));
+    dos.close(handle.value);
+    if (!read.ok()) fail(editor, "File not found");
+    build_index_from_text(text, static_cast<std::uint32_t>(read.value), record);
+}
+
+}  // namespace
+
+void document_start_sequence(Editor& editor) {
+    EditorState& state = editor.state;
+    WindowRecord& record = state.active;
+    platform::Video& video = editor.machine.video();
+
+    state.left_margin = first_left_margin;
+    state.right_margin = first_right_margin;
+    record.scroll_column = 0;
+    record.line_count = 0;
+    record.current_line = 0;
+
+    if (record.name_length == 0 || record.file_name[0] <= last_blank) {
+        state.new_document = true;
+        name_new_document(state);
+        record.top_line = 0;
+        record.byte_count = new_document_bytes;
+    } else {
+        const auto found = editor.machine.dos().find_first(file_name_of(record), file_search_mask);
+        if (!found.ok()) fail(editor, "File not found");
+        record.byte_count = found.value.size;
+        if (record.byte_count > max_file_bytes) fail(editor, "File too large");
+    }
+
+    if (state.split_view) {
+        clear_file_name_area(editor);
+    } else {
+        draw_screen_frame(editor);
+    }
+    // The byte count shown is the file's size: the index adds the CR LF after it.
+    draw_file_name(editor);
+    draw_byte_count(editor);
+    draw_status_texts(editor);
+    draw_memory_label(editor);
+
+    record.cursor_row = first_text_row;
+    record.cursor_column = in_right_window(state) ? right_window_first_column : full_window_first_column;
+    video.set_cursor_position({record.cursor_row, record.cursor_column});
+
+    const std::span<std::uint8_t> text = document_text(editor, record);
+    // The memory set-up gives every document its store before the first start.
+    if (text.size() < document_store_bytes) throw std::logic_error("document start: the document has no store");
+    std::ranges::fill(text, std::uint8_t{0});
+    if (record.index != nullptr) std::fill_n(record.index, line_index_entries, LineEntry{});
+
+    if (state.new_document) {
+        build_empty_document(text, record);
+    } else {
+        read_file(editor, text);
+    }
+    record.top_line = 0;
+}
+
+Next reset_document(Editor& editor) {
+    WindowRecord& record = editor.state.active;
+    record.name_length = 0;
+    record.file_name.fill(0);
+    return Next::start_document;
+}
+
+}  // namespace wup

@@ -1,0 +1,16 @@
+// The document start sequence that (re)starts editing in the active window, and Alt+R.
+#pragma once
+
+#include "core/editor.h"
+
+namespace wup {
+
+// Resets margins and scroll column, takes the named file or a new document, draws the frame
+// and status line, reads the file and builds the index. Ends the program through the common
+// exit when the file cannot be found, is too large or cannot be opened.
+void document_start_sequence(Editor& editor);
+
+// Alt+R: the active window starts over as a new empty document.
+Next reset_document(Editor& editor);
+
+}  // namespace wup

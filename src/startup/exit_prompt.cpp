@@ -1,0 +1,76 @@
+#include "startup/exit_prompt.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "dialogs/screen_output.h"
+#include "document/document_memory.h"
+#include "startup/common_exit.h"
+
+namespace wup {
+
+namespace {
+
+constexpr std::uint8_t escape = 0x1B;
+constexpr std::uint8_t enter = 0x0D;
+
+constexpr std::uint8_t title_attribute = 0x74;
+constexpr std::uint8_t text_attribute = 0x70;
+constexpr std::uint8_t horizontal = 0xC4;
+constexpr std::size_t separator_length = 30;
+// 11h C4h D9h is the Enter key's symbol.
+constexpr std::string_view bottom_line = "Esc-Cancel           \x11\xC4\xD9 Leave";
+static_assert(bottom_line.size() == separator_length);
+
+constexpr std::uint8_t cleared_attribute = 0x07;
+constexpr std::uint8_t normal_and_hidden = platform::attribute::hidden;
+
+void show_prompt(Editor& editor) {
+    open_box(editor, boxes::exit_prompt);
+    write_text(editor, " CAUTION: SAVE FILE ", title_attribute, 11, 29);
+    std::array<std::uint8_t, separator_length> separator;
+    separator.fill(horizontal);
+    write_text(editor, separator, text_attribute, 12, 25);
+    write_text(editor, bottom_line, text_attribute, 13, 25);
+}
+
+// Enter leaves; Esc cancels; every other key is ignored.
+bool user_leaves(Machine& machine) {
+    for (;;) {
+        const std::uint8_t character = platform::key_character(machine.wait_key());
+        if (character == enter) return true;
+        if (character == escape) return false;
+    }
+}
+
+// An empty file left under a new-document name is removed; one with any content stays.
+// Errors of the search and the removal change nothing and are passed over.
+void remove_if_empty(platform::DosFileSystem& dos, std::span<const std::uint8_t> name_bytes) {
+    const std::string_view name(reinterpret_cast<const char*>(name_bytes.data()), name_bytes.size());
+    const auto found = dos.find_first(name, normal_and_hidden);
+    if (found.ok() && found.value.size == 0) dos.remove(name);
+}
+
+}  // namespace
+
+Next exit_editor(Editor& editor) {
+    EditorState& state = editor.state;
+    if (state.modified) {
+        // The save area lives in the second document's memory.
+        if (state.memory.second_present) save_screen(editor);
+        show_prompt(editor);
+        if (!user_leaves(editor.machine)) {
+            if (state.memory.second_present) restore_screen(editor);
+            return Next::redraw;
+        }
+    }
+    remove_if_empty(editor.machine.dos(), state.new_name);
+    remove_if_empty(editor.machine.dos(), state.new_name_2);
+    release_document_memory(editor);
+    editor.machine.video().scroll_up(0, cleared_attribute, 0, 0, platform::screen_rows - 1,
+                                     platform::screen_columns - 1);
+    common_exit(editor, 0);
+}
+
+}  // namespace wup

@@ -1,0 +1,11 @@
+// Alt+X: asks first when the document is modified, cleans up and leaves.
+#pragma once
+
+#include "core/editor.h"
+
+namespace wup {
+
+// Returns only when the user cancels at the prompt.
+Next exit_editor(Editor& editor);
+
+}  // namespace wup

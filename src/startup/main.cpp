@@ -1,0 +1,29 @@
+// The wup command: the editor on the terminal machine.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal_machine.h"
+#include "startup/start_up.h"
+
+int main(int argc, char** argv, char** envp) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> environment;
+    for (char** entry = envp; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    try {
+        wup::platform::TerminalMachine machine(arguments, environment);
+        try {
+            wup::run_program(machine);
+        } catch (const wup::platform::ProcessExit& exit) {
+            machine.restore_terminal();
+            return exit.code;
+        }
+    } catch (const wup::platform::ProcessExit& exit) {
+        return exit.code;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "wup: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "core/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/keyboard_layout.h"
+#include "platform/test/test_machine.h"
+
+namespace wup {
+namespace {
+
+namespace keys = platform::keys;
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    MainLoopTest()
+        : root_(std::filesystem::temp_directory_path() /
+                ("wup-main-loop-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+          machine_(setup()),
+          editor_(machine_) {}
+    ~MainLoopTest() override { std::filesystem::remove_all(root_); }
+
+    platform::TestMachineSetup setup() {
+        std::filesystem::create_directories(root_);
+        platform::TestMachineSetup s;
+        s.drive_c_root = root_;
+        return s;
+    }
+
+    std::filesystem::path root_;
+    platform::TestMachine machine_;
+    Editor editor_;
+};
+
+TEST_F(MainLoopTest, insert_key_switches_mode_and_cursor_shape_without_redraw) {
+    EXPECT_EQ(dispatch_key(editor_, keys::insert), Next::key_entry);
+    EXPECT_FALSE(editor_.state.insert_mode);
+    EXPECT_EQ(machine_.video().cursor_shape(), (platform::CursorShape{6, 7}));
+    EXPECT_EQ(dispatch_key(editor_, keys::insert), Next::key_entry);
+    EXPECT_TRUE(editor_.state.insert_mode);
+    EXPECT_EQ(machine_.video().cursor_shape(), (platform::CursorShape{7, 1}));
+}
+
+TEST_F(MainLoopTest, keys_without_an_operation_are_ignored) {
+    const Keystroke ignored[] = {
+        keys::escape, platform::ctrl_keystroke('a'), keys::shift_tab, 0x240A /* Ctrl+J */,
+        0x0000 /* injected NUL */, 0x00E0 /* injected E0h */, 0x48E0 /* typed E0h, grey Up */,
+        keys::f11, 0x9800 /* Alt+Up */,
+    };
+    for (Keystroke key : ignored) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(dispatch_key(editor_, key), Next::key_entry);
+        EXPECT_TRUE(editor_.state.insert_mode);
+        EXPECT_FALSE(editor_.state.modified);
+    }
+}
+
+TEST_F(MainLoopTest, alt_r_starts_the_document_over) {
+    editor_.state.active.name_length = 5;
+    editor_.state.active.file_name[0] = 'A';
+    EXPECT_EQ(dispatch_key(editor_, 0x1300), Next::start_document);
+    EXPECT_EQ(editor_.state.active.name_length, 0);
+    EXPECT_EQ(editor_.state.active.file_name[0], 0);
+}
+
+TEST_F(MainLoopTest, time_text_is_injected_one_byte_per_turn_before_the_keyboard) {
+    EditorState& state = editor_.state;
+    state.time_text = {'0', '9', ':', '0', '5', ':', '0', '7'};
+    state.time_injection = {true, 0};
+    machine_.press(keys::f(1));
+    std::string injected;
+    for (int i = 0; i < 8; ++i) {
+        const Keystroke key = obtain_keystroke(editor_);
+        EXPECT_EQ(platform::key_scan_code(key), 0);
+        injected += static_cast<char>(platform::key_character(key));
+    }
+    EXPECT_EQ(injected, "09:05:07");
+    EXPECT_FALSE(state.time_injection.active);
+    EXPECT_EQ(obtain_keystroke(editor_), keys::f(1));
+}
+
+TEST_F(MainLoopTest, paste_comes_before_time_and_date_and_sets_the_modified_flag) {
+    EditorState& state = editor_.state;
+    state.block_buffer[0] = 'x';
+    state.block_length = 1;
+    state.paste = {true, 0};
+    state.date_text = {'0', '1', '-', '0', '3', '-', '9', '4'};
+    state.date_injection = {true, 0};
+    EXPECT_EQ(obtain_keystroke(editor_), 'x');
+    EXPECT_TRUE(state.modified);
+    EXPECT_FALSE(state.paste.active);
+    EXPECT_EQ(obtain_keystroke(editor_), '0');
+}
+
+TEST_F(MainLoopTest, a_pasted_row_after_a_carriage_return_starts_at_the_paste_column) {
+    EditorState& state = editor_.state;
+    const std::uint8_t block[] = {'a', 0x0D, 'b', 0x0D};
+    std::copy(std::begin(block), std::end(block), state.block_buffer.begin());
+    state.block_length = 4;
+    state.paste = {true, 0};
+    state.paste_column = 10;
+    machine_.video().set_cursor_position({5, 30});
+    EXPECT_EQ(obtain_keystroke(editor_), 'a');
+    EXPECT_EQ(obtain_keystroke(editor_), 0x0D);
+    machine_.video().set_cursor_position({6, 3});  // where Enter left the cursor
+    EXPECT_EQ(obtain_keystroke(editor_), 'b');
+    EXPECT_EQ(machine_.video().cursor_position(), (platform::CursorPosition{6, 10}));
+}
+
+TEST_F(MainLoopTest, an_empty_paste_ends_and_the_keyboard_is_read) {
+    editor_.state.paste = {true, 0};
+    editor_.state.block_length = 0;
+    machine_.press(keys::down);
+    EXPECT_EQ(obtain_keystroke(editor_), keys::down);
+    EXPECT_FALSE(editor_.state.paste.active);
+    EXPECT_FALSE(editor_.state.modified);
+}
+
+}  // namespace
+}  // namespace wup

@@ -1,0 +1,62 @@
+# Drives the built wup in a real terminal: a tmux session of its own at 80 x 25.
+# Source it with the path of the wup binary as $1.
+set -euo pipefail
+
+WUP="$(realpath "$1")"
+WORK="$(mktemp -d)"
+SOCKET="wup-e2e-$$-$RANDOM"
+export WUP WORK
+
+tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Starts `$@` in a shell in the session, in $WORK, with a clean environment for the editor.
+start_session() {
+  tmx new-session -d -x 80 -y 25 -s main -c "$WORK" \
+    "env -u WUP_PRINTER PS1='$ ' TERM=${E2E_TERM:-tmux-256color} WUP_DRIVE_C=$WORK bash --norc --noprofile"
+  tmx set-option -t main remain-on-exit on >/dev/null
+  wait_for_prompt
+  [ $# -gt 0 ] && type_line "$@"
+  return 0
+}
+
+wait_for_prompt() { wait_for '\$ *$'; }
+
+type_line() { tmx send-keys -t main -l "$*"; tmx send-keys -t main Enter; }
+keys() { tmx send-keys -t main "$@"; }
+
+screen() { tmx capture-pane -p -t main; }
+screen_colours() { tmx capture-pane -p -e -t main; }
+row() { screen | sed -n "$(($1 + 1))p"; }
+
+# Waits until the screen matches the extended regular expression (at most 10 seconds).
+wait_for() {
+  local pattern="$1" tries=0
+  until screen | grep -Eq -- "$pattern"; do
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ]; then
+      fail "the screen never showed /$pattern/"
+    fi
+    sleep 0.1
+  done
+}
+
+expect_row() {  # row number, extended regular expression
+  local text
+  text="$(row "$1")"
+  echo "$text" | grep -Eq -- "$2" || fail "row $1 is '$text', expected /$2/"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  screen >&2 || true
+  exit 1
+}
+
+pass() { echo "PASS: $*"; }

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A new document and a named file, as the terminal shows them at start-up.
+source "$(dirname "$0")/lib.sh" "$1"
+
+start_session "$WUP"
+wait_for 'Line:'
+expect_row 0 '^☼▼·+▼···☼$'
+expect_row 1 '^╔╤╤╤╤╤╤╤╤╤1╤╤╤╤╤╤╤╤╤2'
+expect_row 2 '^║ +║$'
+expect_row 22 '^╚═+ c:\\new ═+╝$'
+expect_row 23 '^ 80 bytes +F1-Save +F7-Keys +CTL-F1 HELP EMS MEMORY +Left Margin  ←F3 F4→$'
+expect_row 24 '^ Line:  1 +F2-Print +F8-Load +ALT-X Quit +ALT-R Reset +Right Margin ←F5 F6→$'
+# The PC's colours: the frame is blue (attribute 01h), the ruler digits yellow (0Eh).
+screen_colours | sed -n 2p | grep -q $'\e\\[38;5;19m' || fail "the frame is not drawn in blue"
+keys M-x
+wait_for_prompt
+pass "new document"
+
+printf 'Hello, world\r\nSecond line\r\n' > "$WORK/notes.txt"
+type_line clear
+type_line "$WUP notes.txt"
+wait_for 'NOTES.TXT'
+expect_row 2 '^║Hello, world +║$'
+expect_row 3 '^║Second line +║$'
+expect_row 22 ' NOTES.TXT '
+expect_row 23 '^ 27 bytes '
+pass "named file"
+
+# With /nem the documents live in conventional memory.
+keys M-x
+wait_for_prompt
+type_line clear
+type_line "$WUP notes.txt /nem"
+wait_for 'LOW RAM'
+keys M-x
+wait_for_prompt
+pass "memory label"

@@ -1,0 +1,128 @@
+// A temporary host directory seen as drive C:, and a printer that records its jobs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs/dos_file_system.h"
+
+namespace wup::platform::dosfs_testing {
+
+class FakePrinter final : public PrinterDevice {
+public:
+    std::uint8_t status() override { return printer_status::ready; }
+    bool open() override {
+        ++opens;
+        return open_works;
+    }
+    bool write(std::span<const std::uint8_t> bytes) override {
+        if (!write_works) return false;
+        printed.insert(printed.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    bool close() override {
+        ++closes;
+        return true;
+    }
+
+    bool open_works = true;
+    bool write_works = true;
+    int opens = 0;
+    int closes = 0;
+    std::vector<std::uint8_t> printed;
+};
+
+// Each test gets its own directory; it is removed with everything in it afterwards.
+class DriveTest : public ::testing::Test {
+protected:
+    DriveTest() {
+        std::random_device random;
+        root_ = std::filesystem::temp_directory_path() / ("wup-dosfs-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(root_);
+        root_ = std::filesystem::canonical(root_);
+    }
+    ~DriveTest() override {
+        systems_.clear();
+        // Directories that a test made unreadable must be opened again to be removed.
+        restore_permissions(root_);
+        std::error_code error;
+        std::filesystem::remove_all(root_, error);
+    }
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // A fresh view of the drive, with C:'s current directory at `working` below the root.
+    DosFileSystem& dos(const std::filesystem::path& working = {}) {
+        systems_.push_back(std::make_unique<DosFileSystem>(root_, working.empty() ? root_ : root_ / working, printer));
+        return *systems_.back();
+    }
+
+    void make_file(const std::filesystem::path& relative, std::string_view content = {}) {
+        std::filesystem::create_directories((root_ / relative).parent_path());
+        std::ofstream out(root_ / relative, std::ios::binary);
+        out << content;
+    }
+    void make_directory(const std::filesystem::path& relative) { std::filesystem::create_directories(root_ / relative); }
+    std::string contents(const std::filesystem::path& relative) const {
+        std::ifstream in(root_ / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool exists(const std::filesystem::path& relative) const {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative, error));
+    }
+    std::vector<std::string> host_names(const std::filesystem::path& relative = {}) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root_ / relative)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Permission tests mean nothing to the superuser, who may write anything.
+    bool permissions_are_enforced() {
+        make_file("probe");
+        std::filesystem::permissions(root_ / "probe", std::filesystem::perms::owner_read);
+        const bool enforced = !std::ofstream(root_ / "probe", std::ios::app).is_open();
+        std::filesystem::remove(root_ / "probe");
+        return enforced;
+    }
+
+    FakePrinter printer;
+
+private:
+    static void restore_permissions(const std::filesystem::path& directory) {
+        std::error_code error;
+        std::filesystem::permissions(directory, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+        for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+            if (entry.is_directory(error) && !entry.is_symlink(error)) restore_permissions(entry.path());
+        }
+    }
+
+    std::filesystem::path root_;
+    std::vector<std::unique_ptr<DosFileSystem>> systems_;
+};
+
+// Every name that find first and find next give for `pattern`.
+inline std::vector<std::string> found_names(DosFileSystem& dos, std::string_view pattern, std::uint8_t mask) {
+    std::vector<std::string> names;
+    for (DosReply<FindRecord> found = dos.find_first(pattern, mask); found.ok(); found = dos.find_next()) {
+        names.push_back(found.value.name);
+    }
+    return names;
+}
+
+inline std::span<const std::uint8_t> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace wup::platform::dosfs_testing

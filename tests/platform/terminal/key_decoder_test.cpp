@@ -1,0 +1,383 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard_layout.h"
+
+namespace wup::platform {
+namespace {
+
+using Keys = std::vector<Keystroke>;
+
+struct Case {
+    std::string bytes;
+    Keys keys;
+};
+
+std::string printable(const std::string& bytes) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == 0x1B) {
+            out += "\\e";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
+
+Keys decode_at_once(KeyDecoder decoder, const std::string& bytes, bool expire) {
+    Keys out;
+    decoder.feed(bytes, out);
+    if (expire) decoder.expire(out);
+    return out;
+}
+
+Keys decode_byte_by_byte(KeyDecoder decoder, const std::string& bytes, bool expire) {
+    Keys out;
+    for (const char c : bytes) decoder.feed(std::string_view(&c, 1), out);
+    if (expire) decoder.expire(out);
+    return out;
+}
+
+// Each case is fed all at once and a byte at a time: both must give the same keys. Without
+// `expire` the keys must come without waiting for the Esc timeout.
+void expect_keys(const std::vector<Case>& cases, const KeyDecoder& decoder = KeyDecoder{}, bool expire = false) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(printable(c.bytes));
+        EXPECT_EQ(decode_at_once(decoder, c.bytes, expire), c.keys) << "all at once";
+        EXPECT_EQ(decode_byte_by_byte(decoder, c.bytes, expire), c.keys) << "byte by byte";
+        if (!expire) {
+            KeyDecoder fresh = decoder;
+            Keys out;
+            fresh.feed(c.bytes, out);
+            EXPECT_FALSE(fresh.pending()) << "waits for more bytes";
+        }
+    }
+}
+
+constexpr Keystroke ctrl_up = 0x8D00;
+constexpr Keystroke ctrl_down = 0x9100;
+constexpr Keystroke x_key = 0x2D78;
+
+TEST(KeyDecoder, xterm_sequences_give_bios_keystrokes) {
+    expect_keys({
+        {"\x1b[A", {keys::up}},            {"\x1bOA", {keys::up}},
+        {"\x1b[B", {keys::down}},          {"\x1bOD", {keys::left}},
+        {"\x1b[C", {keys::right}},         {"\x1b[H", {keys::home}},
+        {"\x1bOF", {keys::end}},           {"\x1b[2~", {keys::insert}},
+        {"\x1b[3~", {keys::del}},          {"\x1b[5~", {keys::page_up}},
+        {"\x1b[6~", {keys::page_down}},    {"\x1bOP", {keys::f(1)}},
+        {"\x1bOS", {keys::f(4)}},          {"\x1b[15~", {keys::f(5)}},
+        {"\x1b[21~", {keys::f(10)}},       {"\x1b[23~", {keys::f11}},
+        {"\x1b[24~", {keys::f12}},         {"\x1b[Z", {keys::shift_tab}},
+        {"\x1b[1;2P", {keys::shift_f(1)}}, {"\x1b[1;5P", {keys::ctrl_f(1)}},
+        {"\x1bO5P", {keys::ctrl_f(1)}},    {"\x1b[1;3P", {keys::alt_f(1)}},
+        {"\x1b[21;2~", {keys::shift_f(10)}}, {"\x1b[15;5~", {keys::ctrl_f(5)}},
+        {"\x1b[24;2~", {0x8800}},          {"\x1b[23;5~", {0x8900}},
+        {"\x1b[24;3~", {0x8C00}},          {"\x1b[1;5H", {keys::ctrl_home}},
+        {"\x1b[1;5F", {keys::ctrl_end}},   {"\x1b[1;5D", {keys::ctrl_left}},
+        {"\x1b[1;5C", {keys::ctrl_right}}, {"\x1b[1;5A", {ctrl_up}},
+        {"\x1b[1;5B", {ctrl_down}},        {"\x1b[5;5~", {keys::ctrl_page_up}},
+        {"\x1b[6;5~", {keys::ctrl_page_down}}, {"\x1b[2;5~", {0x9200}},
+        {"\x1b[3;5~", {0x9300}},           {"\x1b[1;3A", {0x9800}},
+        {"\x1b[1;3B", {0xA000}},           {"\x1b[1;3D", {0x9B00}},
+        {"\x1b[1;3C", {0x9D00}},           {"\x1b[1;3H", {0x9700}},
+        {"\x1b[1;3F", {0x9F00}},           {"\x1b[5;3~", {0x9900}},
+        {"\x1b[6;3~", {0xA100}},           {"\x1b[2;3~", {0xA200}},
+        {"\x1b[3;3~", {0xA300}},
+        // Shift leaves the cursor keys alone; Alt wins over Ctrl, Ctrl over Shift; Meta is Alt.
+        {"\x1b[1;2A", {keys::up}},         {"\x1b[1;2H", {keys::home}},
+        {"\x1b[6;2~", {keys::page_down}},  {"\x1b[1;6A", {ctrl_up}},
+        {"\x1b[1;7A", {0x9800}},           {"\x1b[1;9A", {0x9800}},
+        // The application keypad.
+        {"\x1bOM", {0xE00D}},              {"\x1bOk", {0x4E2B}},
+        {"\x1bOp", {0x5230}},              {"\x1bOy", {0x4939}},
+    });
+}
+
+TEST(KeyDecoder, screen_and_tmux_sequences_give_bios_keystrokes) {
+    expect_keys({
+        {"\x1b[1~", {keys::home}},
+        {"\x1b[4~", {keys::end}},
+        {"\x1bOP", {keys::f(1)}},
+        {"\x1bOQ", {keys::f(2)}},
+        {"\x1bOR", {keys::f(3)}},
+        {"\x1bOS", {keys::f(4)}},
+        {"\x1bOB", {keys::down}},
+        {"\x1b[1;5H", {keys::ctrl_home}},
+    });
+}
+
+TEST(KeyDecoder, linux_console_sequences_give_bios_keystrokes) {
+    expect_keys({
+        {"\x1b[[A", {keys::f(1)}},
+        {"\x1b[[B", {keys::f(2)}},
+        {"\x1b[[E", {keys::f(5)}},
+        {"\x1b[17~", {keys::f(6)}},
+        {"\x1b[1~", {keys::home}},
+        {"\x1b[4~", {keys::end}},
+        // Shift+F3 to Shift+F10 arrive as the VT220's F13 to F20.
+        {"\x1b[25~", {keys::shift_f(3)}},
+        {"\x1b[34~", {keys::shift_f(10)}},
+    });
+}
+
+TEST(KeyDecoder, rxvt_sequences_give_bios_keystrokes) {
+    expect_keys({
+        {"\x1b[7~", {keys::home}},
+        {"\x1b[8~", {keys::end}},
+        {"\x1b[7^", {keys::ctrl_home}},
+        {"\x1b[8^", {keys::ctrl_end}},
+        {"\x1b[5^", {keys::ctrl_page_up}},
+        {"\x1b[3^", {0x9300}},
+        {"\x1b[11^", {keys::ctrl_f(1)}},
+        {"\x1b[21^", {keys::ctrl_f(10)}},
+        {"\x1b[23$", {0x8700}},
+        {"\x1b[23@", {0x8900}},
+        {"\x1b[7$", {keys::home}},
+        {"\x1bOa", {ctrl_up}},
+        {"\x1bOb", {ctrl_down}},
+        {"\x1bOc", {keys::ctrl_right}},
+        {"\x1bOd", {keys::ctrl_left}},
+        {"\x1b[a", {keys::up}},
+        {"\x1b[b", {keys::down}},
+        {"\x1b[c", {keys::right}},
+        {"\x1b[d", {keys::left}},
+    });
+}
+
+TEST(KeyDecoder, vt220_function_keys_give_f1_to_f12) {
+    std::vector<Case> cases;
+    const int numbers[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+    const Keystroke expected[] = {keys::f(1), keys::f(2), keys::f(3), keys::f(4), keys::f(5), keys::f(6),
+                                  keys::f(7), keys::f(8), keys::f(9), keys::f(10), keys::f11, keys::f12};
+    for (int i = 0; i < 12; ++i) cases.push_back({"\x1b[" + std::to_string(numbers[i]) + "~", {expected[i]}});
+    expect_keys(cases);
+}
+
+TEST(KeyDecoder, every_builtin_sequence_is_one_key_and_no_other_sequence_begins_with_it) {
+    std::map<std::string, Keystroke> seen;
+    for (const KeySequence& entry : KeyDecoder::builtin_sequences()) {
+        SCOPED_TRACE(printable(entry.bytes));
+        EXPECT_NE(entry.key, 0);
+        const auto [it, inserted] = seen.emplace(entry.bytes, entry.key);
+        EXPECT_TRUE(inserted || it->second == entry.key) << "two keys for the same bytes";
+    }
+    std::vector<Case> cases;
+    for (const auto& [bytes, key] : seen) cases.push_back({bytes, {key}});
+    expect_keys(cases);
+}
+
+TEST(KeyDecoder, single_bytes_give_us_keyboard_keystrokes) {
+    expect_keys({
+        {"x", {0x2D78}},  {"X", {0x2D58}},   {"a", {0x1E61}},   {"1", {0x0231}},
+        {"!", {0x0221}},  {" ", {0x3920}},   {"~", {0x297E}},   {"\r", {keys::enter}},
+        {"\n", {0x240A}}, {"\t", {keys::tab}}, {"\x7f", {keys::backspace}},
+        {"\x08", {0x2308}},  // Ctrl+H, as long as the terminal does not call it Backspace
+        {"\x01", {0x1E01}}, {"\x1a", {0x2C1A}}, {std::string(1, '\0'), {0x0300}},
+        {"\x1c", {0x2B1C}}, {"\x1d", {0x1B1D}}, {"\x1e", {0x071E}}, {"\x1f", {0x0C1F}},
+        {"ab\rc", {0x1E61, 0x3062, keys::enter, 0x2E63}},
+    });
+}
+
+TEST(KeyDecoder, escape_before_a_key_gives_its_alt_code) {
+    expect_keys({
+        {"\x1bx", {0x2D00}},    {"\x1bX", {0x2D00}},    {"\x1br", {0x1300}},
+        {"\x1b" "1", {0x7800}}, {"\x1b" "0", {0x8100}}, {"\x1b=", {0x8300}},
+        {"\x1b\x7f", {0x0E00}}, {"\x1b\r", {0x1C00}},   {"\x1b\x01", {0x1E00}},
+        {"\x1b\x1b[A", {0x9800}}, {"\x1b\x1b[B", {0xA000}}, {"\x1b\x1bOD", {0x9B00}},
+        {"\x1b\x1b[C", {0x9D00}}, {"\x1b\x1b[1~", {0x9700}}, {"\x1b\x1b[4~", {0x9F00}},
+        {"\x1b\x1b[5~", {0x9900}}, {"\x1b\x1b[6~", {0xA100}}, {"\x1b\x1b[2~", {0xA200}},
+        {"\x1b\x1b[3~", {0xA300}}, {"\x1b\x1bOP", {keys::alt_f(1)}}, {"\x1b\x1b[24~", {0x8C00}},
+        {"\x1b\x1b[1;5A", {0x9800}}, {"\x1b\x1b[11^", {keys::alt_f(1)}},
+        // Keys without an Alt code come as they are.
+        {"\x1b\x1bOp", {0x5230}}, {std::string("\x1b\0", 2), {0x0300}}, {"\x1b\xc3\xa9", {0x0082}},
+    });
+}
+
+TEST(KeyDecoder, lone_escape_waits_for_expire) {
+    KeyDecoder decoder;
+    Keys out;
+    decoder.feed("\x1b", out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(decoder.pending());
+    decoder.expire(out);
+    EXPECT_EQ(out, Keys{keys::escape});
+    EXPECT_FALSE(decoder.pending());
+    decoder.feed("x", out);
+    EXPECT_EQ(out, (Keys{keys::escape, x_key}));
+}
+
+TEST(KeyDecoder, expire_settles_what_is_pending) {
+    expect_keys(
+        {
+            {"\x1b", {keys::escape}},
+            {"\x1b\x1b", {keys::escape, keys::escape}},
+            {"\x1b\x1b\x1b", {keys::escape, keys::escape, keys::escape}},
+            // Alt+[, Alt+O, Alt+P and Alt+] look like the start of a sequence until the time is up.
+            {"\x1b[", {0x1A00}},
+            {"\x1bO", {0x1800}},
+            {"\x1bP", {0x1900}},
+            {"\x1b]", {0x1B00}},
+            {"\x1b\x1b[", {keys::escape, 0x1A00}},
+            // A sequence cut short is dropped.
+            {"\x1b[1;", {}},
+            {"\x1b\x1b[1;5", {}},
+            {"\x1b]0;tit", {}},
+            {"\x1bPq", {}},
+            {"\x1b[M!", {}},
+            {"\xc3", {}},
+            {"\xf0\x9f\x98", {}},
+        },
+        KeyDecoder{}, true);
+}
+
+TEST(KeyDecoder, escape_escape_gives_esc_then_goes_on) {
+    expect_keys({
+        {"\x1b\x1bx", {keys::escape, 0x2D00}},
+        {"\x1b\x1b\x1bx", {keys::escape, keys::escape, 0x2D00}},
+        {"\x1b\x1b]0;title\x07x", {keys::escape, x_key}},
+        {"\x1b\x1b\xc3\xa9", {keys::escape, 0x0082}},
+    });
+}
+
+TEST(KeyDecoder, unknown_sequences_are_dropped_whole) {
+    const std::vector<std::string> sequences = {
+        "\x1b[99~", "\x1b[?1;2c", "\x1b[>0;276;0c", "\x1b[1;2;3;4;5;6z", "\x1b[?1;2$y", "\x1b[ q",
+        "\x1bOz", "\x1bO9z", "\x1b[[Z", "\x1b\x1b[99~", "\x1b[E", "\x1b[G",
+        // Strings: OSC ended by BEL or ST, DCS ended by ST.
+        "\x1b]11;rgb:0000/0000/0000\x07", "\x1b]0;title\x1b\\", "\x1bP1$r0m\x1b\\",
+        // Mouse reports: the old form with three bytes of any value, and the SGR form.
+        "\x1b[M !!", "\x1b[M\xff\xfe\x1b", "\x1b[<0;10;5M", "\x1b[<0;10;5m",
+        // Focus reports.
+        "\x1b[I", "\x1b[O",
+    };
+    std::vector<Case> cases;
+    for (const std::string& s : sequences) cases.push_back({s + "x", {x_key}});
+    expect_keys(cases);
+}
+
+TEST(KeyDecoder, byte_that_cannot_belong_to_a_sequence_ends_it_and_counts_as_a_key) {
+    expect_keys({
+        {"\x1b[1\r", {keys::enter}},
+        {"\x1bO\x7f", {keys::backspace}},
+        {"\x1b[1;5\x1bx", {0x2D00}},
+        {"\x1b]0;ti\x1by", {0x1500}},
+        {"\x1b[1\xc3\xa9", {0x0082}},
+    });
+}
+
+TEST(KeyDecoder, utf8_characters_give_their_code_page_437_bytes) {
+    expect_keys({
+        {"\xc3\xa9", {0x0082}},      // é
+        {"\xc3\xbc", {0x0081}},      // ü
+        {"\xe2\x96\x88", {0x00DB}},  // full block
+        {"\xe2\x96\x91", {0x00B0}},  // light shade
+        {"\xce\xb1", {0x00E0}},      // alpha
+        {"\xe2\x98\xba", {0x0001}},  // smiling face
+        {"\xc2\xa0", {0x00FF}},      // no-break space
+        {"a\xc3\xa9" "b", {0x1E61, 0x0082, 0x3062}},
+        // Characters that code page 437 lacks are ignored.
+        {"\xe2\x82\xac" "x", {x_key}},      // euro sign
+        {"\xf0\x9f\x98\x80" "x", {x_key}},  // emoji
+    });
+}
+
+TEST(KeyDecoder, invalid_utf8_is_dropped) {
+    const std::vector<std::string> invalid = {
+        "\x80", "\xbf", "\xc3", "\xc0\xaf", "\xc1\xbf", "\xe0\x80\xaf", "\xed\xa0\x80",
+        "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff", "\xe2\x96", "\xf0\x9f\x98",
+    };
+    std::vector<Case> cases;
+    for (const std::string& s : invalid) cases.push_back({s + "x", {x_key}});
+    expect_keys(cases);
+}
+
+TEST(KeyDecoder, latin1_terminal_gives_bytes_as_iso_8859_1_characters) {
+    expect_keys(
+        {
+            {"\xe9", {0x0082}},
+            {"\xfc", {0x0081}},
+            {"\xa0", {0x00FF}},
+            {"\xc4\xe9", {0x008E, 0x0082}},  // two characters, though UTF-8 would reject them
+            {"\x80x", {x_key}},
+            // Eight-bit CSI, SS3 and OSC.
+            {"\x9b" "A", {keys::up}},
+            {"\x8fP", {keys::f(1)}},
+            {"\x9d" "0;t\x07x", {x_key}},
+        },
+        KeyDecoder({}, false));
+}
+
+TEST(KeyDecoder, endless_and_random_input_is_survived) {
+    KeyDecoder decoder;
+    Keys out;
+    const std::string million(1'000'000, '1');
+    // A CSI without end, a string without end, and intermediates without end: each is dropped
+    // whole, however long it runs, and the next key is decoded.
+    decoder.feed("\x1b[" + million + "A", out);
+    decoder.feed("\x1b]" + million + "\x07", out);
+    decoder.feed("\x1b[" + std::string(1'000'000, ' ') + "q", out);
+    decoder.feed("x", out);
+    EXPECT_EQ(out, Keys{x_key});
+
+    std::uint32_t state = 12345;
+    std::string garbage(1 << 16, '\0');
+    for (int round = 0; round < 64; ++round) {
+        for (char& c : garbage) {
+            state = state * 1664525u + 1013904223u;
+            c = static_cast<char>(state >> 24);
+        }
+        decoder.feed(garbage, out);
+    }
+    decoder.expire(out);
+    out.clear();
+    decoder.feed("x", out);
+    EXPECT_EQ(out, Keys{x_key});
+}
+
+TEST(KeyDecoder, terminal_entries_override_the_builtin_table) {
+    const KeyDecoder decoder({
+        {"\x1b[11~", keys::f(2)},    // instead of F1
+        {"\x08", keys::backspace},   // kbs=^H
+        {"\x7f", keys::del},         // kdch1=^?, as on the BSD console
+        {"\x1b" "A", keys::up},      // VT52: no Alt+A
+        {"\x1b\t", keys::shift_tab}, // the Linux console's kcbt
+        {"\x1b[M", keys::f(1)},      // the BSD console's F1, otherwise a mouse report
+        {"a", keys::up},             // printable bytes always type themselves
+    });
+    expect_keys(
+        {
+            {"\x1b[11~", {keys::f(2)}},
+            {"\x08", {keys::backspace}},
+            {"\x1b\x08", {0x0E00}},
+            {"\x7f", {keys::del}},
+            {"\x1b" "A", {keys::up}},
+            {"\x1b\t", {keys::shift_tab}},
+            {"\x1b[Mabc", {keys::f(1), 0x1E61, 0x3062, 0x2E63}},
+            {"a", {0x1E61}},
+            {"\x1b[12~", {keys::f(2)}},
+        },
+        decoder);
+}
+
+TEST(KeyDecoder, terminal_entry_that_a_builtin_sequence_begins_with_waits_for_expire) {
+    const KeyDecoder decoder({{"\x1b[1", keys::f(3)}});
+    expect_keys({{"\x1b[1", {keys::f(3)}}}, decoder, true);
+    expect_keys({{"\x1b[1~", {keys::home}}}, decoder);
+}
+
+}  // namespace
+}  // namespace wup::platform

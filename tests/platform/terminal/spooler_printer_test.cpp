@@ -1,0 +1,154 @@
+#include "platform/terminal/spooler_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace wup::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpoolerPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = fs::temp_directory_path() /
+                     ("wup-printer-" + std::to_string(std::random_device{}()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+    }
+    void TearDown() override {
+        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(directory_);
+    }
+
+    std::string read(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> environment() const { return {"PATH=" + directory_.string() + ":/usr/bin:/bin"}; }
+    // One job of `text`, sent a byte at a time as the editor sends it; true when every call succeeded.
+    static bool print(SpoolerPrinter& printer, std::string_view text) {
+        bool ok = printer.open();
+        for (const char byte : text) {
+            const auto value = static_cast<std::uint8_t>(byte);
+            ok = printer.write(std::span<const std::uint8_t>(&value, 1)) && ok;
+        }
+        return printer.close() && ok;
+    }
+
+    fs::path directory_;
+};
+
+TEST_F(SpoolerPrinterTest, file_sink_appends_each_job) {
+    const fs::path out = directory_ / "out.prn";
+    SpoolerPrinter printer({PrinterSink::Kind::file, out.string()}, environment());
+    EXPECT_EQ(printer.status(), printer_status::ready);
+    EXPECT_TRUE(print(printer, "AB\x0c\x1b" "E"));
+    EXPECT_TRUE(print(printer, "C"));
+    EXPECT_EQ(read(out), "AB\x0c\x1b" "EC");
+}
+
+TEST_F(SpoolerPrinterTest, file_sink_status_tells_whether_the_file_can_be_written) {
+    const fs::path locked = directory_ / "locked";
+    fs::create_directory(locked);
+    std::ofstream(locked / "existing") << "x";
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool privileged = std::ofstream(locked / "probe").is_open();  // root writes anyway
+    const struct {
+        fs::path target;
+        bool usable;
+    } cases[] = {
+        {directory_ / "new.prn", true},
+        {directory_ / "missing" / "new.prn", false},
+        {directory_, false},
+        {locked / "new.prn", privileged},
+    };
+    for (const auto& c : cases) {
+        SpoolerPrinter printer({PrinterSink::Kind::file, c.target.string()}, environment());
+        EXPECT_EQ(printer.status(), c.usable ? printer_status::ready : printer_status::error) << c.target;
+        if (!c.usable) {
+            EXPECT_FALSE(printer.open()) << c.target;
+        }
+    }
+}
+
+TEST_F(SpoolerPrinterTest, command_sink_gets_the_job_on_its_input) {
+    const fs::path out = directory_ / "piped";
+    SpoolerPrinter printer({PrinterSink::Kind::command, "cat > '" + out.string() + "'"}, environment());
+    EXPECT_EQ(printer.status(), printer_status::ready);
+    const std::string job = std::string(10000, 'x') + "\x0c\x1b" "E";
+    EXPECT_TRUE(print(printer, job));
+    EXPECT_EQ(read(out), job);
+}
+
+TEST_F(SpoolerPrinterTest, failing_command_is_reported_at_close) {
+    SpoolerPrinter printer({PrinterSink::Kind::command, "cat > /dev/null; exit 3"}, environment());
+    EXPECT_EQ(printer.status(), printer_status::ready);
+    ASSERT_TRUE(printer.open());
+    const std::uint8_t byte = 'A';
+    EXPECT_TRUE(printer.write(std::span<const std::uint8_t>(&byte, 1)));
+    EXPECT_FALSE(printer.close());
+}
+
+TEST_F(SpoolerPrinterTest, command_that_stops_reading_fails_the_job_without_killing_the_editor) {
+    SpoolerPrinter printer({PrinterSink::Kind::command, "true"}, environment());
+    ASSERT_TRUE(printer.open());
+    // More than a pipe holds, so that the writes meet the closed pipe.
+    const std::vector<std::uint8_t> block(4096, 'x');
+    bool all_written = true;
+    for (int i = 0; i < 64; ++i) all_written = printer.write(block) && all_written;
+    EXPECT_FALSE(printer.close() && all_written);
+}
+
+TEST_F(SpoolerPrinterTest, command_status_tells_whether_its_program_is_found) {
+    const struct {
+        std::string command;
+        bool usable;
+    } cases[] = {
+        {"cat", true},
+        {"  'cat' -v", true},
+        {"/bin/cat>/dev/null", true},
+        {"no-such-printer-program-xyz -P office", false},
+        {"/nonexistent/lpr", false},
+    };
+    for (const auto& c : cases) {
+        SpoolerPrinter printer({PrinterSink::Kind::command, c.command}, environment());
+        EXPECT_EQ(printer.status(), c.usable ? printer_status::ready : printer_status::error) << c.command;
+    }
+}
+
+TEST_F(SpoolerPrinterTest, spooler_is_lp_in_raw_mode_found_on_the_path) {
+    SpoolerPrinter missing({PrinterSink::Kind::spooler, ""}, {"PATH=" + directory_.string()});
+    EXPECT_EQ(missing.status(), printer_status::error);
+    EXPECT_FALSE(missing.open());
+
+    const fs::path out = directory_ / "spooled";
+    std::ofstream(directory_ / "lp") << "#!/bin/sh\n{ printf '%s ' \"$@\"; cat; } > '" << out.string() << "'\n";
+    fs::permissions(directory_ / "lp", fs::perms::owner_all);
+    SpoolerPrinter printer({PrinterSink::Kind::spooler, ""}, environment());
+    EXPECT_EQ(printer.status(), printer_status::ready);
+    EXPECT_TRUE(print(printer, "job"));
+    EXPECT_EQ(read(out), "-o raw job");
+}
+
+TEST_F(SpoolerPrinterTest, calls_outside_a_job_fail) {
+    SpoolerPrinter printer({PrinterSink::Kind::file, (directory_ / "out").string()}, environment());
+    const std::uint8_t byte = 'A';
+    EXPECT_FALSE(printer.write(std::span<const std::uint8_t>(&byte, 1)));
+    EXPECT_FALSE(printer.close());
+    ASSERT_TRUE(printer.open());
+    EXPECT_FALSE(printer.open());  // one job at a time
+    EXPECT_TRUE(printer.close());
+}
+
+}  // namespace
+}  // namespace wup::platform

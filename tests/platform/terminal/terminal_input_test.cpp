@@ -1,0 +1,195 @@
+#include "platform/terminal/terminal_input.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/keyboard_layout.h"
+
+namespace wup::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = TerminalInput::Clock;
+using Event = TerminalInput::Event;
+
+constexpr Keystroke x_key = 0x2D78;
+
+// A pipe stands for the terminal: the test writes what the user would type.
+class TerminalInputTest : public ::testing::Test {
+protected:
+    TerminalInputTest() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
+        read_end_ = fds[0];
+        write_end_ = fds[1];
+    }
+    ~TerminalInputTest() override {
+        close(read_end_);
+        if (write_end_ >= 0) close(write_end_);
+    }
+
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(write_end_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void hang_up() {
+        close(write_end_);
+        write_end_ = -1;
+    }
+    std::vector<Keystroke> take_all(TerminalInput& input) {
+        std::vector<Keystroke> keys;
+        while (const auto key = input.pop()) keys.push_back(*key);
+        return keys;
+    }
+
+    int read_end_ = -1;
+    int write_end_ = -1;
+};
+
+bool resize_signal_blocked() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, SIGWINCH) == 1;
+}
+
+double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+TEST_F(TerminalInputTest, keys_wait_in_the_order_they_were_typed) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    type("ab\x1b[Ac\x1b[1;5H");
+    ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+    EXPECT_EQ(input.front(), 0x1E61);
+    EXPECT_EQ(input.front(), 0x1E61);
+    EXPECT_EQ(take_all(input), (std::vector<Keystroke>{0x1E61, 0x3062, keys::up, 0x2E63, keys::ctrl_home}));
+    EXPECT_EQ(input.front(), std::nullopt);
+    EXPECT_EQ(input.pop(), std::nullopt);
+}
+
+TEST_F(TerminalInputTest, lone_escape_comes_once_the_escape_timeout_has_passed) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    type("\x1b");
+    input.poll();
+    EXPECT_EQ(input.front(), std::nullopt);
+    const auto start = Clock::now();
+    ASSERT_EQ(input.wait(start + 2s), Event::key);
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, KeyDecoder::escape_timeout - 5ms);
+    EXPECT_LT(waited, 1s);
+    EXPECT_EQ(take_all(input), std::vector<Keystroke>{keys::escape});
+}
+
+TEST_F(TerminalInputTest, sequence_split_across_reads_within_the_timeout_is_one_key) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    type("\x1b[1;");
+    input.poll();
+    std::this_thread::sleep_for(10ms);
+    type("5A");
+    ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+    EXPECT_EQ(take_all(input), std::vector<Keystroke>{0x8D00});
+}
+
+TEST_F(TerminalInputTest, wait_with_a_deadline_times_out_without_spinning) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    EXPECT_EQ(input.wait(Clock::now() - 1s), Event::timeout);
+    // A partial sequence makes the wait shorter (the Esc timeout), then it is dropped and the
+    // wait goes on to the deadline.
+    type("\x1b[1");
+    const double cpu_before = cpu_seconds();
+    const auto start = Clock::now();
+    EXPECT_EQ(input.wait(start + 200ms), Event::timeout);
+    EXPECT_GE(Clock::now() - start, 200ms);
+    EXPECT_LT(cpu_seconds() - cpu_before, 0.05);
+    EXPECT_EQ(input.front(), std::nullopt);
+}
+
+TEST_F(TerminalInputTest, end_of_input_is_closed_after_the_keys_before_it) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    type("x\x1b");
+    hang_up();
+    ASSERT_EQ(input.wait(std::nullopt), Event::key);
+    EXPECT_EQ(take_all(input), (std::vector<Keystroke>{x_key, keys::escape}));
+    EXPECT_EQ(input.wait(std::nullopt), Event::closed);
+    EXPECT_TRUE(input.closed());
+}
+
+TEST_F(TerminalInputTest, hang_up_of_a_terminal_is_closed_after_the_keys_before_it) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    termios mode{};
+    tcgetattr(terminal, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(terminal, TCSANOW, &mode);
+    {
+        TerminalInput input(terminal, KeyDecoder{});
+        ASSERT_EQ(write(master, "x", 1), 1);
+        ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+        EXPECT_EQ(take_all(input), std::vector<Keystroke>{x_key});
+        close(master);  // the terminal goes away: reads now fail with EIO
+        EXPECT_EQ(input.wait(Clock::now() + 1s), Event::closed);
+    }
+    close(terminal);
+}
+
+TEST_F(TerminalInputTest, descriptor_that_cannot_be_read_counts_as_closed) {
+    // High enough that the input's own signalfd does not take the number.
+    const int closed_descriptor = 987;
+    ASSERT_EQ(fcntl(closed_descriptor, F_GETFD), -1);
+    for (const int fd : {-1, closed_descriptor}) {
+        SCOPED_TRACE(fd);
+        TerminalInput input(fd, KeyDecoder{});
+        EXPECT_EQ(input.wait(std::nullopt), Event::closed);
+    }
+}
+
+TEST_F(TerminalInputTest, resize_is_reported_once) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    ASSERT_EQ(raise(SIGWINCH), 0);
+    EXPECT_EQ(input.wait(Clock::now() + 1s), Event::resized);
+    EXPECT_TRUE(input.take_resize());
+    EXPECT_FALSE(input.take_resize());
+    EXPECT_EQ(input.wait(Clock::now() + 20ms), Event::timeout);
+    // A resize taken by take_resize is not reported by wait as well.
+    ASSERT_EQ(raise(SIGWINCH), 0);
+    input.poll();
+    EXPECT_TRUE(input.take_resize());
+    EXPECT_EQ(input.wait(Clock::now() + 20ms), Event::timeout);
+}
+
+TEST_F(TerminalInputTest, resize_signal_is_blocked_only_while_input_lives) {
+    ASSERT_FALSE(resize_signal_blocked());
+    {
+        TerminalInput input(read_end_, KeyDecoder{});
+        EXPECT_TRUE(resize_signal_blocked());
+    }
+    EXPECT_FALSE(resize_signal_blocked());
+}
+
+TEST_F(TerminalInputTest, flood_of_input_is_read_as_it_is_taken_and_nothing_is_lost) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    const std::size_t typed = 60000;  // fits in a pipe's buffer
+    type(std::string(typed, 'x'));
+    input.poll();
+    const std::size_t first = take_all(input).size();
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, typed);
+    std::size_t total = first;
+    while (input.wait(Clock::now() + 100ms) == Event::key) total += take_all(input).size();
+    EXPECT_EQ(total, typed);
+}
+
+}  // namespace
+}  // namespace wup::platform

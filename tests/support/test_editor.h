@@ -1,0 +1,34 @@
+// An editor on a test machine (a fresh temporary drive C) that can be handed a document,
+// for the tests that look at what the editor draws.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "document/document_memory.h"
+#include "document/line_index.h"
+#include "support/editor_on_test_machine.h"
+
+namespace wup::test_support {
+
+struct TestEditor : EditorOnTestMachine {
+    // Gives the active record a store holding `bytes`, indexed as a file read at start-up
+    // would be (CR LF appended after the last line).
+    void give_document(std::string_view bytes) {
+        WindowRecord& record = editor.state.active;
+        if (record.text_segment == 0) {
+            const auto block = machine.conventional_memory().allocate(document_store_paragraphs);
+            ASSERT_TRUE(block.ok());
+            record.text_segment = block.value;
+        }
+        const std::span<std::uint8_t> text = document_text(editor, record);
+        ASSERT_EQ(text.size(), document_store_bytes);
+        std::fill(text.begin(), text.end(), std::uint8_t{0});
+        std::copy(bytes.begin(), bytes.end(), text.begin());
+        build_index_from_text(text, static_cast<std::uint32_t>(bytes.size()), record);
+    }
+};
+
+}  // namespace wup::test_support
