@@ -2,7 +2,12 @@
 
 #include <array>
 
+#include "core/cursor_movement.h"
+#include "core/margins.h"
 #include "core/redraw.h"
+#include "dialogs/file_dialogs.h"
+#include "document/date_time.h"
+#include "document/editing.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
 #include "startup/exit_prompt.h"
@@ -27,13 +32,43 @@ struct ExtendedKey {
     Next (*operation)(Editor&);
 };
 
+namespace keys = platform::keys;
+
 // The extended keys, in the order they are tested. Keys without an operation here are
 // ignored.
 constexpr std::array extended_keys{
-    ExtendedKey{platform::keys::insert, toggle_insert_mode},
-    ExtendedKey{0x1300, reset_document},  // Alt+R
-    ExtendedKey{0x2D00, exit_editor},     // Alt+X
+    ExtendedKey{keys::down, cursor_down},
+    ExtendedKey{keys::page_down, page_down},
+    ExtendedKey{keys::home, cursor_home},
+    ExtendedKey{keys::end, cursor_end},
+    ExtendedKey{keys::right, cursor_right},
+    ExtendedKey{keys::left, cursor_left},
+    ExtendedKey{keys::page_up, page_up},
+    ExtendedKey{keys::up, cursor_up},
+    ExtendedKey{keys::insert, toggle_insert_mode},
+    ExtendedKey{keys::f(1), save_file},
+    ExtendedKey{keys::f(2), print_file},
+    ExtendedKey{keys::f(4), left_margin_right},
+    ExtendedKey{keys::f(3), left_margin_left},
+    ExtendedKey{keys::f(5), right_margin_left},
+    ExtendedKey{keys::f(6), right_margin_right},
+    ExtendedKey{keys::ctrl_end, document_end},
+    ExtendedKey{keys::ctrl_home, document_start},
+    ExtendedKey{0x1300, reset_document},   // Alt+R
+    ExtendedKey{keys::f(7), keys_panel},
+    ExtendedKey{keys::f(8), load_file},
+    ExtendedKey{keys::f(9), shell_to_dos},
+    ExtendedKey{0x1400, insert_time},      // Alt+T
+    ExtendedKey{0x2000, insert_date},      // Alt+D
+    ExtendedKey{0x2600, delete_line_key},  // Alt+L
+    ExtendedKey{0x2D00, exit_editor},      // Alt+X
+    ExtendedKey{keys::del, delete_key},
 };
+
+constexpr std::uint8_t backspace = 0x08;
+constexpr std::uint8_t tab = 0x09;
+constexpr std::uint8_t enter = 0x0D;
+constexpr std::uint8_t first_printable = 0x20;
 
 // Takes the next byte of an injection source, ending it after its eighth byte.
 std::uint8_t take_injected(Injection& source, const std::array<std::uint8_t, 8>& text) {
@@ -76,9 +111,15 @@ Next dispatch_key(Editor& editor, Keystroke key) {
         }
         return Next::key_entry;
     }
-    // Backspace, Enter, Tab and typed characters come with the editing operations; every
-    // other control character is ignored.
-    return Next::key_entry;
+    switch (character) {
+        case backspace: return backspace_key(editor);
+        case enter: return enter_key(editor);
+        case tab: return tab_stop(editor);
+        default: break;
+    }
+    // Esc, the Ctrl+letters and the other control characters do nothing.
+    if (character < first_printable) return Next::key_entry;
+    return type_character(editor, character);
 }
 
 void run_main_loop(Editor& editor, Next next) {

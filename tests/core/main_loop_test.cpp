@@ -45,7 +45,7 @@ TEST_F(MainLoopTest, insert_key_switches_mode_and_cursor_shape_without_redraw) {
 TEST_F(MainLoopTest, keys_without_an_operation_are_ignored) {
     const Keystroke ignored[] = {
         keys::escape, platform::ctrl_keystroke('a'), keys::shift_tab, 0x240A /* Ctrl+J */,
-        0x0000 /* injected NUL */, 0x00E0 /* injected E0h */, 0x48E0 /* typed E0h, grey Up */,
+        0x0000 /* injected NUL */, 0x00E0 /* injected or typed E0h */,
         keys::f11, 0x9800 /* Alt+Up */,
     };
     for (Keystroke key : ignored) {

@@ -46,6 +46,18 @@ wait_for() {
   done
 }
 
+# Waits until the screen no longer matches the pattern (at most 10 seconds).
+wait_gone() {
+  local pattern="$1" tries=0
+  while screen | grep -Eq -- "$pattern"; do
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ]; then
+      fail "the screen still shows /$pattern/"
+    fi
+    sleep 0.1
+  done
+}
+
 expect_row() {  # row number, extended regular expression
   local text
   text="$(row "$1")"

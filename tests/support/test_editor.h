@@ -14,6 +14,8 @@
 namespace wup::test_support {
 
 struct TestEditor : EditorOnTestMachine {
+    using EditorOnTestMachine::EditorOnTestMachine;
+
     // Gives the active record a store holding `bytes`, indexed as a file read at start-up
     // would be (CR LF appended after the last line).
     void give_document(std::string_view bytes) {

@@ -1,0 +1,289 @@
+#include "dialogs/file_picker.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/beep.h"
+#include "dialogs/screen_output.h"
+
+namespace wup {
+
+namespace {
+
+// --- The sort.
+
+// LF, CR, "-", ".", the digits, ":", ";", "=", the capital and the small letters.
+constexpr std::string_view collating_sequence =
+    "\n\r-.0123456789:;=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+static_assert(collating_sequence.size() == 69);
+
+constexpr std::uint8_t space = 0x20;
+
+// A key's lead character and where it stands; a key that holds only spaces from the common
+// prefix on has none.
+struct Lead {
+    int character;  // -1: none
+    std::size_t position;
+};
+
+std::size_t common_prefix(std::span<const std::uint8_t*> table, std::size_t key_length) {
+    if (table.empty()) return 0;
+    std::size_t p = 0;
+    while (p < key_length &&
+           std::all_of(table.begin(), table.end(), [&](const std::uint8_t* key) { return key[p] == table[0][p]; })) {
+        ++p;
+    }
+    return p;
+}
+
+Lead lead_of(const std::uint8_t* key, std::size_t prefix, std::size_t key_length) {
+    for (std::size_t i = prefix; i < key_length; ++i) {
+        if (key[i] != space) return {key[i], i};
+    }
+    return {-1, prefix};
+}
+
+// Compares `width` bytes from each key's lead character; bytes past a key's end count as the
+// zero bytes that follow every name.
+bool greater(const std::uint8_t* a, const std::uint8_t* b, const Lead& lead_a, const Lead& lead_b, std::size_t width,
+             std::size_t key_length) {
+    for (std::size_t k = 0; k < width; ++k) {
+        const std::size_t at_a = lead_a.position + k;
+        const std::size_t at_b = lead_b.position + k;
+        const std::uint8_t x = at_a < key_length ? a[at_a] : 0;
+        const std::uint8_t y = at_b < key_length ? b[at_b] : 0;
+        if (x != y) return x > y;
+    }
+    return false;
+}
+
+// --- The picker.
+
+constexpr std::size_t slot_bytes = 16;
+constexpr std::size_t shown_bytes = 13;  // a name of 8, a dot and 3, and a zero byte
+using Slot = std::array<std::uint8_t, slot_bytes>;
+
+constexpr std::uint8_t ordinary_and_hidden = platform::attribute::hidden;
+constexpr std::uint32_t too_large = 64000;
+
+constexpr std::uint8_t first_list_row = 7;
+constexpr std::uint8_t last_list_row = 17;
+constexpr int list_rows = last_list_row - first_list_row + 1;
+constexpr std::uint8_t marker_column = 33;
+constexpr std::uint8_t name_column = 34;
+constexpr std::uint8_t last_list_column = 46;
+constexpr std::uint8_t list_attribute = 0x70;
+constexpr std::uint8_t highlight_attribute = 0x07;
+constexpr platform::CursorShape one_line_cursor{7, 7};
+
+constexpr std::string_view no_files = "No files....";
+constexpr std::uint16_t no_files_ticks = 50;
+
+constexpr std::uint8_t escape = 0x1B;
+constexpr std::uint8_t enter = 0x0D;
+constexpr std::uint8_t grey_key = 0xE0;
+namespace scan {
+constexpr std::uint8_t down = 0x50;
+constexpr std::uint8_t up = 0x48;
+constexpr std::uint8_t page_down = 0x51;
+constexpr std::uint8_t page_up = 0x49;
+}  // namespace scan
+
+std::string_view text_of(const DialogName& name) {
+    const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
+    return {reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())};
+}
+
+// The names of the matching files below 64000 bytes, each followed by zero bytes. A name that
+// does not fit the 8.3 form cannot be shown and is left out with the large files.
+std::vector<Slot> matching_names(platform::DosFileSystem& dos, std::string_view pattern) {
+    std::vector<Slot> slots;
+    for (auto found = dos.find_first(pattern, ordinary_and_hidden); found.ok(); found = dos.find_next()) {
+        const std::string& file = found.value.name;
+        if (found.value.size >= too_large || file.empty() || file.size() >= shown_bytes) continue;
+        Slot& slot = slots.emplace_back();
+        std::copy(file.begin(), file.end(), slot.begin());
+    }
+    return slots;
+}
+
+struct PickerList {
+    std::vector<const std::uint8_t*> table;
+    int top = 0;
+    std::uint8_t highlight_row = first_list_row;
+
+    int count() const { return static_cast<int>(table.size()); }
+    int selected() const { return top + (highlight_row - first_list_row); }
+};
+
+void draw_list(Editor& editor, const PickerList& list) {
+    platform::Video& video = editor.machine.video();
+    static constexpr std::array<std::uint8_t, shown_bytes> past_the_end{};
+    for (int k = 0; k < list_rows; ++k) {
+        const auto row = static_cast<std::uint8_t>(first_list_row + k);
+        const int position = list.top + k;
+        const std::uint8_t* shown = position < list.count() ? list.table[static_cast<std::size_t>(position)]
+                                                            : past_the_end.data();
+        video.set_cell(row, marker_column, {0, list_attribute});
+        write_text(editor, std::span(shown, shown_bytes), list_attribute, row, name_column);
+    }
+    for (int column = marker_column; column <= last_list_column; ++column) {
+        platform::CharacterCell cell = video.cell(list.highlight_row, column);
+        cell.attribute = highlight_attribute;
+        video.set_cell(list.highlight_row, column, cell);
+    }
+    video.set_cursor_position({list.highlight_row, marker_column});
+}
+
+void move_down(PickerList& list) {
+    if (list.highlight_row < last_list_row && list.selected() < list.count() - 1) {
+        ++list.highlight_row;
+    } else if (list.top + list_rows < list.count()) {
+        ++list.top;
+    }
+}
+
+void move_up(PickerList& list) {
+    if (list.highlight_row > first_list_row) {
+        --list.highlight_row;
+    } else if (list.top > 0) {
+        --list.top;
+    }
+}
+
+// Paging moves the list under a highlight that stays on its row.
+void page_down(PickerList& list) {
+    list.top = std::max(0, std::min(list.selected() + list_rows, list.count() - list_rows));
+}
+
+void page_up(PickerList& list) { list.top = list.top > list_rows ? list.top - list_rows : 0; }
+
+// Where the pattern's last component starts: after its last backslash, else after a drive's
+// colon, else at its first character.
+std::size_t last_component_start(std::string_view pattern) {
+    const std::size_t backslash = pattern.rfind('\\');
+    if (backslash != std::string_view::npos) return backslash + 1;
+    const bool drive = pattern.size() >= 2 && pattern[1] == ':' &&
+                       ((pattern[0] >= 'A' && pattern[0] <= 'Z') || (pattern[0] >= 'a' && pattern[0] <= 'z'));
+    return drive ? 2 : 0;
+}
+
+// The name shown in the highlight row: the characters before the first zero byte.
+std::vector<std::uint8_t> highlighted_name(const platform::Video& video, std::uint8_t row) {
+    std::vector<std::uint8_t> chosen;
+    for (std::uint8_t column = name_column; column <= last_list_column; ++column) {
+        const std::uint8_t character = video.cell(row, column).character;
+        if (character == 0) break;
+        chosen.push_back(character);
+    }
+    return chosen;
+}
+
+PickerResult choose(Editor& editor, PickerList& list, DialogName& name) {
+    draw_list(editor, list);
+    for (;;) {
+        const Keystroke key = editor.machine.wait_key();
+        std::uint8_t character = platform::key_character(key);
+        if (character == grey_key) character = 0;
+        if (character == escape) return PickerResult::escaped;
+        if (character == enter) {
+            if (replace_last_component(name, highlighted_name(editor.machine.video(), list.highlight_row))) {
+                editor.state.active.name_length = static_cast<std::uint16_t>(text_of(name).size());
+                return PickerResult::chosen;
+            }
+            refusal_beep(editor);
+            continue;
+        }
+        switch (platform::key_scan_code(key)) {
+        case scan::down: move_down(list); break;
+        case scan::up: move_up(list); break;
+        case scan::page_down: page_down(list); break;
+        case scan::page_up: page_up(list); break;
+        default: continue;
+        }
+        draw_list(editor, list);
+    }
+}
+
+void show_no_files(Editor& editor) {
+    write_text(editor, no_files, list_attribute, first_list_row, name_column);
+    refusal_beep(editor);
+    Machine& machine = editor.machine;
+    machine.wait_ticks(static_cast<std::uint16_t>(machine.ticks()), no_files_ticks);
+}
+
+}  // namespace
+
+bool replace_last_component(DialogName& name, std::span<const std::uint8_t> chosen) {
+    const std::size_t start = last_component_start(text_of(name));
+    if (start + chosen.size() > name.size()) return false;
+    // What stood after the chosen name (a longer pattern's tail) goes too.
+    std::fill(name.begin() + static_cast<std::ptrdiff_t>(start), name.end(), std::uint8_t{0});
+    std::ranges::copy(chosen, name.begin() + static_cast<std::ptrdiff_t>(start));
+    return true;
+}
+
+void sort_names(std::span<const std::uint8_t*> table, std::size_t key_length) {
+    const std::size_t count = table.size();
+    const std::size_t prefix = common_prefix(table, key_length);
+    const auto lead = [&](std::size_t i) { return lead_of(table[i], prefix, key_length); };
+
+    // Grouping: the keys of each character of the sequence in turn are brought to the front.
+    std::size_t front = 0;
+    for (const char c : collating_sequence) {
+        const int wanted = static_cast<std::uint8_t>(c);
+        while (front < count) {
+            if (lead(front).character == wanted) {
+                ++front;
+                continue;
+            }
+            std::size_t later = front + 1;
+            while (later < count && lead(later).character != wanted) ++later;
+            if (later == count) break;
+            std::swap(table[front], table[later]);
+            ++front;
+        }
+        if (front >= count) break;
+    }
+
+    // Ordering: within each run of one lead character, the smallest key comes first.
+    const std::size_t width = key_length - prefix;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int group = lead(i).character;
+        for (std::size_t j = i + 1; j < count && lead(j).character == group; ++j) {
+            if (greater(table[i], table[j], lead(i), lead(j), width, key_length)) {
+                std::swap(table[i], table[j]);
+                j = i;  // start again with the key after i
+            }
+        }
+    }
+}
+
+PickerResult run_file_picker(Editor& editor, DialogName& name) {
+    platform::Video& video = editor.machine.video();
+    const platform::CursorShape saved_shape = video.cursor_shape();
+    video.set_cursor_shape(one_line_cursor);
+    open_box(editor, boxes::file_picker);
+
+    std::vector<Slot> slots = matching_names(editor.machine.dos(), text_of(name));
+    PickerResult result = PickerResult::empty;
+    if (slots.empty()) {
+        // Files that match but are all too large leave nothing to choose from either.
+        show_no_files(editor);
+    } else {
+        PickerList list;
+        list.table.reserve(slots.size());
+        for (const Slot& slot : slots) list.table.push_back(slot.data());
+        sort_names(list.table, slot_bytes);
+        result = choose(editor, list, name);
+    }
+
+    // The picker leaves its rectangle in the colour of the edit window's text.
+    close_box(editor, boxes::file_picker, editor.state.config.screen_colour);
+    video.set_cursor_shape(saved_shape);
+    return result;
+}
+
+}  // namespace wup

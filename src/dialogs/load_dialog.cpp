@@ -1,0 +1,181 @@
+// F8: the load dialog asks for a file name, typed or chosen in the file picker, checks it
+// and makes it the active window's file name; the document start sequence then reads it.
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/beep.h"
+#include "core/status_line.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/file_picker.h"
+#include "dialogs/line_input.h"
+#include "dialogs/screen_output.h"
+
+namespace wup {
+
+namespace {
+
+constexpr LineField file_field{12, 24, 61, 0x71, 0x71};
+constexpr std::uint8_t read_width = 39;
+
+constexpr std::uint8_t title_attribute = 0x74;
+constexpr std::uint8_t text_attribute = 0x70;
+constexpr std::uint8_t horizontal = 0xC4;
+constexpr std::size_t separator_length = 44;
+// 11h C4h D9h is the Enter key's symbol.
+constexpr std::string_view bottom_line = "Esc-Cancel                          \x11\xC4\xD9 Load";
+static_assert(bottom_line.size() == separator_length);
+
+// The messages fill 38 cells of the field; only the first 29 are blanked again for the
+// next try.
+constexpr std::string_view not_found = "File Not Found...                     ";
+constexpr std::string_view too_large = "File too large...                     ";
+static_assert(not_found.size() == 38 && too_large.size() == 38);
+constexpr std::size_t blanked_cells = 29;
+constexpr std::uint16_t message_ticks = 30;
+
+// A typed name is looked up among the files, hidden ones included, and the directories.
+constexpr std::uint8_t files_and_directories = platform::attribute::hidden | platform::attribute::directory;
+constexpr std::uint8_t plain_directory = platform::attribute::directory;
+constexpr std::string_view every_file = "\\*.*";
+static_assert(read_width + every_file.size() <= file_name_bytes);
+
+constexpr std::uint8_t first_text_row = 2;
+constexpr std::uint8_t text_rows = 20;
+constexpr std::uint8_t window_width = 38;
+constexpr std::uint8_t full_window_first_column = 1;
+constexpr std::uint8_t right_window_first_column = 41;
+
+std::uint8_t first_cursor_column(const EditorState& state) {
+    return state.split_view && state.right_active ? right_window_first_column : full_window_first_column;
+}
+
+void draw_dialog(Editor& editor) {
+    open_box(editor, boxes::load_dialog);
+    write_text(editor, "LOAD:", title_attribute, 10, 37);
+    std::array<std::uint8_t, separator_length> separator;
+    separator.fill(horizontal);
+    write_text(editor, separator, text_attribute, 13, 18);
+    write_text(editor, bottom_line, text_attribute, 14, 18);
+    write_text(editor, "FILE: ", title_attribute, 12, 18);
+}
+
+// The directory part of the window's file name: what stands before its last backslash, and
+// the backslash too when it ends a drive's root (C:\) or is the name's first character.
+void write_starting_text(Editor& editor) {
+    const WindowRecord& record = editor.state.active;
+    const std::span<const std::uint8_t> name(record.file_name.data(),
+                                             std::min<std::size_t>(record.name_length, record.file_name.size()));
+    const auto backslash = std::find(name.rbegin(), name.rend(), std::uint8_t{'\\'});
+    if (backslash == name.rend()) return;
+    std::size_t length = static_cast<std::size_t>(name.rend() - backslash) - 1;
+    if (length == 0 || length == 2) ++length;
+    write_text(editor, name.first(std::min<std::size_t>(length, read_width)), file_field.attribute, file_field.row,
+               file_field.first_column);
+}
+
+// The message stands in the field for a moment; then the field is blanked for the next try.
+void refuse(Editor& editor, std::string_view message) {
+    write_text(editor, message, text_attribute, file_field.row, file_field.first_column);
+    refusal_beep(editor);
+    Machine& machine = editor.machine;
+    machine.wait_ticks(static_cast<std::uint16_t>(machine.ticks()), message_ticks);
+    std::array<std::uint8_t, blanked_cells> blanks;
+    blanks.fill(' ');
+    write_text(editor, blanks, file_field.attribute, file_field.row, file_field.first_column);
+}
+
+enum class Taken { cancelled, chosen, start_over };
+
+Taken after_picker(Editor& editor, DialogName& name) {
+    return run_file_picker(editor, name) == PickerResult::chosen ? Taken::chosen : Taken::start_over;
+}
+
+// Runs the field until a name is accepted, the picker has run, or Esc is pressed. The
+// starting text is written once; a refused name leaves a blanked field.
+Taken take_name(Editor& editor, DialogName& name) {
+    for (;;) {
+        if (run_field(editor, file_field) == FieldResult::cancelled) return Taken::cancelled;
+        const std::vector<std::uint8_t> text =
+            read_field(editor, file_field.row, file_field.first_column, read_width, FieldEnd::blank_or_control);
+        name.fill(0);
+        std::ranges::copy(text, name.begin());
+        // Only the asterisk goes to the picker; a question mark is looked up like any other character.
+        if (std::ranges::find(text, std::uint8_t{'*'}) != text.end()) return after_picker(editor, name);
+
+        const std::string_view typed(reinterpret_cast<const char*>(text.data()), text.size());
+        const auto found = editor.machine.dos().find_first(typed, files_and_directories);
+        if (!found.ok()) {
+            refuse(editor, not_found);
+            continue;
+        }
+        // A directory with any other attribute bit is taken for a file name.
+        if (found.value.attribute == plain_directory) {
+            std::ranges::copy(every_file, name.begin() + static_cast<std::ptrdiff_t>(text.size()));
+            return after_picker(editor, name);
+        }
+        if (found.value.size > max_file_bytes) {
+            refuse(editor, too_large);
+            continue;
+        }
+        editor.state.active.name_length = static_cast<std::uint16_t>(text.size());
+        return Taken::chosen;
+    }
+}
+
+void accept(Editor& editor, const DialogName& name) {
+    EditorState& state = editor.state;
+    std::ranges::copy(name, state.active.file_name.begin());
+    for (std::uint8_t& byte : state.active.file_name) {
+        if (byte >= 'a' && byte <= 'z') byte = static_cast<std::uint8_t>(byte - 'a' + 'A');
+    }
+    clear_file_name_area(editor);
+    state.modified = false;
+}
+
+// Either way the next document start reads the named file rather than building a new one.
+bool load_dialog(Editor& editor) {
+    EditorState& state = editor.state;
+    for (;;) {
+        DialogName name{};
+        state.new_document = false;
+        draw_dialog(editor);
+        write_starting_text(editor);
+        const Taken taken = take_name(editor, name);
+        // After the picker the dialog starts over, its box growing again over the old one.
+        if (taken == Taken::start_over) continue;
+        if (taken == Taken::chosen) accept(editor, name);
+        close_box(editor, boxes::load_dialog, state.box_background);
+        editor.machine.video().set_cursor_position({first_text_row, first_cursor_column(state)});
+        return taken == Taken::chosen;
+    }
+}
+
+// The text rows of the active window, blank in character 0 and attribute 0.
+void blank_active_window(Editor& editor) {
+    platform::Video& video = editor.machine.video();
+    const std::uint8_t first = first_cursor_column(editor.state);
+    for (int row = first_text_row; row < first_text_row + text_rows; ++row) {
+        for (int column = first; column < first + window_width; ++column) video.set_cell(row, column, {0, 0});
+    }
+}
+
+}  // namespace
+
+Next load_file(Editor& editor) {
+    // The screen save area exists once the split view has been on.
+    const bool saved = editor.state.split_view;
+    if (saved) save_screen(editor);
+    const bool chosen = load_dialog(editor);
+    if (saved) restore_screen(editor);
+    if (!chosen) return Next::redraw;
+    if (saved) {
+        clear_file_name_area(editor);
+        blank_active_window(editor);
+    }
+    return Next::start_document;
+}
+
+}  // namespace wup

@@ -1,0 +1,37 @@
+#include "dialogs/output_text.h"
+
+#include <algorithm>
+
+#include "document/line_index.h"
+
+namespace wup {
+
+namespace {
+
+constexpr std::uint8_t end_of_file = 0x1A;
+constexpr std::uint8_t first_visible = 0x21;
+
+std::span<const std::uint8_t> without_trailing_blanks(std::span<const std::uint8_t> text) {
+    const auto last_visible =
+        std::find_if(text.rbegin(), text.rend(), [](std::uint8_t byte) { return byte >= first_visible; });
+    return text.first(static_cast<std::size_t>(text.rend() - last_visible));
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> active_document(Editor& editor) {
+    const WindowRecord& record = editor.state.active;
+    const std::span<const std::uint8_t> store = document_text(editor, record);
+    return store.first(std::min<std::size_t>(record.byte_count, store.size()));
+}
+
+std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> document) {
+    const auto end = std::find(document.begin(), document.end(), end_of_file);
+    return without_trailing_blanks(document.first(static_cast<std::size_t>(end - document.begin())));
+}
+
+std::span<const std::uint8_t> text_to_print(std::span<const std::uint8_t> document) {
+    return without_trailing_blanks(document);
+}
+
+}  // namespace wup

@@ -1,0 +1,26 @@
+// How much of a document goes out to a file or to the printer. Both leave out the blanks,
+// empty lines and control bytes at its end; a file also stops at the first end-of-file byte.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "core/editor.h"
+
+namespace wup {
+
+// Ends every saved file: CR LF, then the end-of-file byte.
+constexpr std::array<std::uint8_t, 3> file_end{0x0D, 0x0A, 0x1A};
+// Ends every print job: a form feed, then ESC E, which resets a PCL printer.
+constexpr std::array<std::uint8_t, 3> printer_end{0x0C, 0x1B, 0x45};
+
+// The active window's document as far as its byte count reaches (never past its store).
+std::span<const std::uint8_t> active_document(Editor& editor);
+
+// The bytes before the first 1Ah, less the bytes below 21h at their end.
+std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> document);
+// Everything up to and including the last byte of 21h or above; empty when there is none.
+std::span<const std::uint8_t> text_to_print(std::span<const std::uint8_t> document);
+
+}  // namespace wup

@@ -1,0 +1,134 @@
+// F1: the save dialog asks for the file name, starting with the document's own, and writes
+// the document under it. The old file is replaced only once the new one is complete on disk.
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/beep.h"
+#include "core/status_line.h"
+#include "dialogs/file_dialogs.h"
+#include "dialogs/line_input.h"
+#include "dialogs/output_text.h"
+#include "dialogs/screen_output.h"
+
+namespace wup {
+
+namespace {
+
+constexpr LineField file_field{12, 24, 61, 0x71, 0x71};
+constexpr std::uint8_t read_width = 39;
+
+constexpr std::uint8_t title_attribute = 0x74;
+constexpr std::uint8_t text_attribute = 0x70;
+constexpr std::uint8_t horizontal = 0xC4;
+constexpr std::size_t separator_length = 44;
+// 11h C4h D9h is the Enter key's symbol.
+constexpr std::string_view bottom_line = "Esc-Cancel                          \x11\xC4\xD9 Save";
+static_assert(bottom_line.size() == separator_length);
+
+// The messages fill 38 cells of the field; the name written for the next try covers them.
+constexpr std::string_view path_not_found = "Path Not Found...                     ";
+constexpr std::string_view write_error = "Write Error...                        ";
+static_assert(path_not_found.size() == 38 && write_error.size() == 38);
+constexpr std::uint16_t message_ticks = 30;
+
+void draw_dialog(Editor& editor) {
+    open_box(editor, boxes::save_dialog);
+    write_text(editor, "SAVE AS:", title_attribute, 10, 36);
+    std::array<std::uint8_t, separator_length> separator;
+    separator.fill(horizontal);
+    write_text(editor, separator, text_attribute, 13, 18);
+    write_text(editor, bottom_line, text_attribute, 14, 18);
+    write_text(editor, "FILE: ", title_attribute, 12, 18);
+}
+
+// The name's first 39 bytes fill the field up to the box frame; zero bytes show as blanks.
+void write_starting_text(Editor& editor) {
+    const std::span<const std::uint8_t> name(editor.state.active.file_name);
+    write_text(editor, name.first(read_width), file_field.attribute, file_field.row, file_field.first_column);
+}
+
+void take_name(Editor& editor, const std::vector<std::uint8_t>& text) {
+    WindowRecord& record = editor.state.active;
+    record.file_name.fill(0);
+    std::ranges::copy(text, record.file_name.begin());
+    record.name_length = static_cast<std::uint16_t>(text.size());
+}
+
+void show_message(Editor& editor, std::string_view message) {
+    write_text(editor, message, text_attribute, file_field.row, file_field.first_column);
+    refusal_beep(editor);
+    Machine& machine = editor.machine;
+    machine.wait_ticks(static_cast<std::uint16_t>(machine.ticks()), message_ticks);
+}
+
+bool write_all(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> bytes) {
+    // A write of no bytes would set the file's end; a new file has nothing to cut.
+    if (bytes.empty()) return true;
+    const platform::DosReply<std::size_t> written = dos.write(handle, bytes);
+    return written.ok() && written.value == bytes.size();
+}
+
+// A short count (a full disk) fails like an error does. After any failure the close throws
+// the new file away and leaves the old one as it was.
+bool write_and_close(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> text) {
+    const bool written = write_all(dos, handle, text) && write_all(dos, handle, file_end);
+    const bool closed = dos.close(handle) == platform::DosError::none;
+    return written && closed;
+}
+
+// Runs the field until the document is written or Esc is pressed.
+void run_dialog(Editor& editor) {
+    EditorState& state = editor.state;
+    for (;;) {
+        write_starting_text(editor);
+        if (run_field(editor, file_field) == FieldResult::cancelled) return;
+        const std::vector<std::uint8_t> text =
+            read_field(editor, file_field.row, file_field.first_column, read_width, FieldEnd::blank_or_control);
+        // Unlike a loaded name, a saved one keeps its letters as typed.
+        take_name(editor, text);
+
+        platform::DosFileSystem& dos = editor.machine.dos();
+        const std::string_view name(reinterpret_cast<const char*>(text.data()), text.size());
+        const platform::DosReply<std::uint16_t> created = dos.create_replacing(name);
+        if (!created.ok()) {
+            show_message(editor, path_not_found);
+            // The field runs again empty, and the document keeps no name unless one is typed.
+            state.active.file_name.fill(0);
+            continue;
+        }
+        clear_file_name_area(editor);
+        draw_file_name(editor);
+        if (!write_and_close(dos, created.value, text_to_save(active_document(editor)))) {
+            // The name stays, in the record, the frame and the field, to try again.
+            show_message(editor, write_error);
+            continue;
+        }
+        state.modified = false;
+        return;
+    }
+}
+
+void save_dialog(Editor& editor) {
+    draw_dialog(editor);
+    platform::Video& video = editor.machine.video();
+    const platform::CursorPosition cursor = video.cursor_position();
+    run_dialog(editor);
+    close_box(editor, boxes::save_dialog, editor.state.box_background);
+    video.set_cursor_position(cursor);
+}
+
+}  // namespace
+
+Next save_file(Editor& editor) {
+    // The screen save area exists once the split view has been on.
+    const bool saved = editor.state.split_view;
+    if (saved) save_screen(editor);
+    save_dialog(editor);
+    if (saved) restore_screen(editor);
+    return Next::redraw;
+}
+
+}  // namespace wup

@@ -1,0 +1,36 @@
+#include "dialogs/shell_path.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace wup {
+
+namespace {
+
+constexpr std::string_view comspec_marker = "COMSPEC=";
+constexpr std::uint8_t last_blank = 0x20;
+
+// Where the block's closing empty string starts: at the first of two zero bytes in a row.
+std::size_t block_end(std::span<const std::uint8_t> environment) {
+    for (std::size_t i = 0; i + 1 < environment.size(); ++i) {
+        if (environment[i] == 0 && environment[i + 1] == 0) return i;
+    }
+    return environment.size();
+}
+
+}  // namespace
+
+std::optional<std::string> shell_path_in(std::span<const std::uint8_t> environment) {
+    const auto block = environment.first(block_end(environment));
+    const auto found = std::ranges::search(block, comspec_marker, {}, {}, [](char c) {
+        return static_cast<std::uint8_t>(c);
+    });
+    if (found.empty()) return std::nullopt;
+
+    const auto value = block.subspan(static_cast<std::size_t>(found.end() - block.begin()));
+    const auto longest = value.first(std::min(value.size(), shell_path_bytes));
+    const auto end = std::ranges::find_if(longest, [](std::uint8_t byte) { return byte <= last_blank; });
+    return std::string(longest.begin(), end);
+}
+
+}  // namespace wup

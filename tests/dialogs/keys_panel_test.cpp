@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/file_dialogs.h"
+#include "document/document_memory.h"
+#include "platform/keyboard_layout.h"
+#include "support/test_editor.h"
+
+namespace wup {
+namespace {
+
+namespace keys = platform::keys;
+using platform::CursorPosition;
+using platform::ScriptEnded;
+
+// The panel's rows as they stand on screen rows 6 to 18 from column 9.
+const char* const panel_rows[] = {
+    "                            KEYS                              ",
+    " F1 - Save file                      ALT+D - Date insert      ",
+    " F2 - Print file                     ALT+F - Find text        ",
+    " F3 - Move left-margin \x11\xC4\xC4           ALT+L - Delete line      ",
+    " F4 - Move left-margin \xC4\xC4\x10           ALT+M - Mark block       ",
+    " F5 - Move right-margin \x11\xC4\xC4          ALT+P - Paste block      ",
+    " F6 - Move right-margin \xC4\xC4\x10          ALT+R - Reset            ",
+    " F7 - This display panel             ALT+S - Swap windows     ",
+    " F8 - Load file                      ALT+T - Time insert      ",
+    " F9 - Shell to DOS                   ALT+W - Create/exp window",
+    " F10  Hex Calculator                 ALT+X - Exit             ",
+    " CTRL+HOME - Start of doc.           CTRL+END - End of doc.   ",
+    "                    \xC4\xC4\xC4\xC4 Esc-Cancel \xC4\xC4\xC4\xC4                      ",
+};
+
+// The final frame of the panel's box, inclusive.
+constexpr int box_top = 5;
+constexpr int box_bottom = 19;
+constexpr int box_left = 6;
+constexpr int box_right = 73;
+
+bool in_box(int row, int column) {
+    return row >= box_top && row <= box_bottom && column >= box_left && column <= box_right;
+}
+
+struct PanelEditor : test_support::TestEditor {
+    PanelEditor() {
+        // Cells that differ from each other, so that any cell moved or lost shows.
+        for (int row = 0; row < platform::screen_rows; ++row) {
+            for (int column = 0; column < platform::screen_columns; ++column) {
+                const auto character = static_cast<std::uint8_t>('a' + (row * 7 + column) % 26);
+                machine.video().set_cell(row, column, {character, 0x1E});
+            }
+        }
+        // The cursor stands on a cell of another colour than the edit window's first cell.
+        machine.video().set_cell(15, 60, {'C', 0x4F});
+        machine.video().set_cursor_position({15, 60});
+    }
+    platform::Video::ScreenMemory screen() const {
+        platform::Video::ScreenMemory copy;
+        std::ranges::copy(machine.video().memory(), copy.begin());
+        return copy;
+    }
+};
+
+TEST(KeysPanel, the_panel_shows_its_13_rows_at_rows_6_to_18_from_column_9_in_black_on_grey) {
+    PanelEditor run;
+    EXPECT_THROW(keys_panel(run.editor), ScriptEnded);  // waiting for Esc with the panel up
+    for (int i = 0; i < 13; ++i) {
+        const int row = 6 + i;
+        ASSERT_EQ(std::string(panel_rows[i]).size(), 62u) << "row " << row;
+        EXPECT_EQ(run.machine.text(row, 9, 62), panel_rows[i]) << "row " << row;
+        for (int column = 9; column < 9 + 62; ++column) {
+            ASSERT_EQ(run.machine.attribute(row, column), 0x70) << "row " << row << " column " << column;
+        }
+        // The interior's two columns either side of the text stay blank in the box colour.
+        for (const int column : {7, 8, 71, 72}) {
+            EXPECT_EQ(run.machine.character(row, column), ' ') << row << "," << column;
+            EXPECT_EQ(run.machine.attribute(row, column), 0x71) << row << "," << column;
+        }
+    }
+    EXPECT_EQ(run.machine.character(box_top, box_left), 0xC9);
+    EXPECT_EQ(run.machine.character(box_bottom, box_right), 0xBC);
+    EXPECT_EQ(run.machine.text(box_top, box_left + 1, box_right - box_left - 1), std::string(66, '\xCD'));
+    EXPECT_EQ(run.machine.attribute(box_bottom, box_left), 0x71);
+    EXPECT_EQ(run.machine.frame_pauses(), 6u);  // the box grew in six steps
+}
+
+TEST(KeysPanel, keys_other_than_esc_leave_the_panel_up) {
+    PanelEditor run;
+    run.machine.press({keys::f(7), keys::enter, keys::f(9), keys::tab, keys::backspace, keys::down,
+                       static_cast<Keystroke>(0x48E0), platform::alt_keystroke('x'), platform::ctrl_keystroke('a')});
+    run.machine.type("q ");
+    EXPECT_THROW(keys_panel(run.editor), ScriptEnded);
+    EXPECT_EQ(run.machine.keys_left(), 0u);
+    EXPECT_EQ(run.machine.text(7, 9, 62), panel_rows[1]);
+    EXPECT_EQ(run.machine.text(18, 9, 62), panel_rows[12]);
+    EXPECT_EQ(run.machine.video().cursor_position(), (CursorPosition{2, 1}));
+}
+
+TEST(KeysPanel, esc_leaves_the_box_blank_in_the_background_of_the_edit_windows_first_cell) {
+    PanelEditor run;
+    const auto before = run.screen();
+    run.machine.press({keys::enter, keys::escape, 'x'});
+    EXPECT_EQ(keys_panel(run.editor), Next::redraw);
+    EXPECT_EQ(run.machine.keys_left(), 1u);  // nothing after Esc was read
+
+    // Row 2, column 1 is yellow on blue: the box leaves blue behind, not the red of the cell
+    // the cursor stood on before F7.
+    EXPECT_EQ(run.editor.state.box_background, 0x10);
+    const auto after = run.screen();
+    for (int row = 0; row < platform::screen_rows; ++row) {
+        for (int column = 0; column < platform::screen_columns; ++column) {
+            const std::size_t at = platform::cell_offset(row, column);
+            if (in_box(row, column)) {
+                ASSERT_EQ(after[at], ' ') << row << "," << column;
+                ASSERT_EQ(after[at + 1], 0x10) << row << "," << column;
+            } else {
+                ASSERT_EQ(after[at], before[at]) << row << "," << column;
+                ASSERT_EQ(after[at + 1], before[at + 1]) << row << "," << column;
+            }
+        }
+    }
+}
+
+TEST(KeysPanel, a_key_with_the_escape_character_closes_it_whatever_its_scan_code) {
+    PanelEditor run;
+    run.machine.press(platform::make_keystroke(0x1A, 0x1B));  // Ctrl+[
+    EXPECT_EQ(keys_panel(run.editor), Next::redraw);
+    EXPECT_EQ(run.machine.character(6, 37), ' ');
+}
+
+TEST(KeysPanel, the_cursor_is_parked_on_row_2_column_1_meanwhile_and_put_back_afterwards) {
+    PanelEditor run;
+    EXPECT_THROW(keys_panel(run.editor), ScriptEnded);
+    EXPECT_EQ(run.machine.video().cursor_position(), (CursorPosition{2, 1}));
+
+    PanelEditor closed;
+    closed.machine.press(keys::escape);
+    keys_panel(closed.editor);
+    EXPECT_EQ(closed.machine.video().cursor_position(), (CursorPosition{15, 60}));
+}
+
+TEST(KeysPanel, with_a_second_document_the_saved_screen_comes_back_unchanged) {
+    PanelEditor run;
+    ASSERT_TRUE(set_up_second_document(run.editor));
+    run.editor.state.memory.second_present = true;
+    const auto before = run.screen();
+    run.machine.press(keys::escape);
+    EXPECT_EQ(keys_panel(run.editor), Next::redraw);
+    EXPECT_EQ(run.screen(), before);
+    EXPECT_EQ(run.machine.video().cursor_position(), (CursorPosition{15, 60}));
+}
+
+}  // namespace
+}  // namespace wup

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <vector>
+
+#include "core/test_editor.h"
+#include "dialogs/file_dialogs.h"
+#include "document/document_memory.h"
+#include "host_files.h"
+#include "platform/keyboard_layout.h"
+#include "startup/document_start.h"
+
+namespace wup {
+namespace {
+
+namespace keys = platform::keys;
+using test_support::write_host_file;
+using test_support::write_host_file_of_size;
+
+constexpr std::string_view old_text = "OLD TEXT\r\n";
+
+// An editor with a document of its own under `name`, modified, as F8 finds it.
+struct LoadRun : test_support::TestEditor {
+    explicit LoadRun(std::string_view name = "OLD.TXT") {
+        give_document(old_text);
+        set_name(name);
+        editor.state.modified = true;
+        editor.state.new_document = true;
+    }
+    void set_name(std::string_view name) {
+        WindowRecord& record = editor.state.active;
+        record.file_name.fill(0);
+        std::copy(name.begin(), name.end(), record.file_name.begin());
+        record.name_length = static_cast<std::uint16_t>(name.size());
+    }
+    std::string name() const {
+        const WindowRecord& record = editor.state.active;
+        return {record.file_name.begin(), record.file_name.begin() + record.name_length};
+    }
+    std::string text(std::size_t length) {
+        const auto bytes = document_text(editor, editor.state.active).first(length);
+        return {bytes.begin(), bytes.end()};
+    }
+    void put(const std::string& host_path, std::string_view bytes) { write_host_file(drive.path() / host_path, bytes); }
+    // The split view, with the right window active and the screen save area in place.
+    void enter_right_window() {
+        ASSERT_TRUE(set_up_second_document(editor));
+        editor.state.memory.second_present = true;
+        editor.state.split_view = true;
+        editor.state.right_active = true;
+    }
+    int refusal_beeps() const {
+        return static_cast<int>(std::count_if(machine.tones().begin(), machine.tones().end(),
+                                              [](const auto& tone) { return tone.divisor == 880 && tone.ticks == 2; }));
+    }
+};
+
+struct Press {
+    std::string_view typed;
+    std::vector<Keystroke> then{keys::enter};
+};
+
+struct LoadCase {
+    std::string_view behaviour;
+    std::string_view old_name;  // gives the field its starting text
+    std::vector<Press> presses;
+    std::string record_name;
+    std::string_view content;  // what the document start sequence then reads; empty: not run
+    int beeps = 0;
+};
+
+TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_the_start_reads) {
+    const std::vector<Keystroke> right_7(7, keys::right);
+    std::vector<Keystroke> right_7_then_name = right_7;
+    for (char c : std::string_view("\\a.txt")) right_7_then_name.push_back(platform::keystroke_for(c));
+    right_7_then_name.push_back(keys::enter);
+    const LoadCase cases[] = {
+        {"a typed name", "OLD.TXT", {{"A.TXT"}}, "A.TXT", "HELLO"},
+        {"a lower-case name", "OLD.TXT", {{"c:\\docs\\a.txt"}}, "C:\\DOCS\\A.TXT", "DOCS A"},
+        {"the starting text completed", "C:\\DOCS\\OLD.TXT", {{"", right_7_then_name}}, "C:\\DOCS\\A.TXT", "DOCS A"},
+        {"a hidden file", "OLD.TXT", {{".secret"}}, ".SECRET", "HIDDEN"},
+        {"a file of 64000 bytes", "OLD.TXT", {{"MAX.TXT"}}, "MAX.TXT", "xxxx"},
+        {"a question mark is looked up, not listed", "OLD.TXT", {{"a?.txt"}}, "A?.TXT", ""},
+        {"a directory opens the picker on its files", "OLD.TXT", {{"DOCS", {keys::enter, keys::down, keys::enter}}},
+         "DOCS\\B.TXT", "DOCS B"},
+        {"a directory with a drive", "OLD.TXT", {{"c:\\docs", {keys::enter, keys::enter}}}, "C:\\DOCS\\A.TXT",
+         "DOCS A"},
+        {"an asterisk opens the picker", "OLD.TXT", {{"docs\\*.t*", {keys::enter, keys::down, keys::enter}}},
+         "DOCS\\B.TXT", "DOCS B"},
+        {"esc in the picker starts the dialog over", "OLD.TXT", {{"*.TXT", {keys::enter, keys::escape}}, {"A.TXT"}},
+         "A.TXT", "HELLO"},
+        {"no file in the picker starts the dialog over", "OLD.TXT", {{"*.XYZ"}, {"A.TXT"}}, "A.TXT", "HELLO", 1},
+        {"a name not found is asked again", "OLD.TXT", {{"NONE.TXT"}, {"A.TXT"}}, "A.TXT", "HELLO", 1},
+        {"a file of 64001 bytes is asked again", "OLD.TXT", {{"BIG.TXT"}, {"A.TXT"}}, "A.TXT", "HELLO", 1},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        LoadRun run(c.old_name);
+        run.put("A.TXT", "HELLO");
+        run.put("AB.TXT", "AB");
+        run.put(".secret", "HIDDEN");
+        run.put("DOCS/A.TXT", "DOCS A");
+        run.put("DOCS/B.TXT", "DOCS B");
+        write_host_file_of_size(run.drive.path() / "MAX.TXT", 64000);
+        write_host_file_of_size(run.drive.path() / "BIG.TXT", 64001);
+        for (const Press& press : c.presses) {
+            run.machine.type(press.typed);
+            for (Keystroke key : press.then) run.machine.press(key);
+        }
+
+        EXPECT_EQ(load_file(run.editor), Next::start_document);
+        EXPECT_EQ(run.machine.keys_left(), 0u);
+        EXPECT_EQ(run.name(), c.record_name);
+        const WindowRecord& record = run.editor.state.active;
+        EXPECT_TRUE(std::all_of(record.file_name.begin() + record.name_length, record.file_name.end(),
+                                [](std::uint8_t byte) { return byte == 0; }));
+        EXPECT_FALSE(run.editor.state.modified);
+        EXPECT_FALSE(run.editor.state.new_document);
+        EXPECT_EQ(run.refusal_beeps(), c.beeps);
+        EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
+        // The old name has gone from the bottom frame.
+        EXPECT_EQ(run.machine.text(22, 3, 65), std::string(65, '\xCD'));
+        EXPECT_EQ(run.machine.attribute(22, 36), 0x01);
+
+        if (c.content.empty()) continue;
+        document_start_sequence(run.editor);
+        EXPECT_EQ(run.text(c.content.size()), c.content);
+        const auto length = static_cast<int>(c.record_name.size());
+        EXPECT_EQ(run.machine.text(22, 40 - length / 2, length), c.record_name);
+    }
+}
+
+TEST(LoadDialog, a_64000_byte_file_loads_whole) {
+    LoadRun run;
+    write_host_file_of_size(run.drive.path() / "MAX.TXT", 64000);
+    run.machine.type("MAX.TXT");
+    run.machine.press(keys::enter);
+    ASSERT_EQ(load_file(run.editor), Next::start_document);
+    document_start_sequence(run.editor);
+    EXPECT_EQ(run.editor.state.active.byte_count, 64002u);
+}
+
+struct RefusalCase {
+    std::string_view behaviour;
+    std::string_view typed;
+};
+
+TEST(LoadDialog, a_refused_name_beeps_pauses_blanks_the_field_and_leaves_the_document_alone) {
+    const RefusalCase cases[] = {
+        {"File Not Found...", "NONE.TXT"},
+        {"File too large...", "BIG.TXT"},
+        {"File Not Found... for an empty field", ""},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        LoadRun run;
+        write_host_file_of_size(run.drive.path() / "BIG.TXT", 64001);
+        run.machine.type(c.typed);
+        run.machine.press(keys::enter);
+        EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // the field waits again
+
+        ASSERT_EQ(run.machine.tones().size(), 1u);
+        const platform::RecordedTone beep = run.machine.tones()[0];
+        EXPECT_EQ(beep.divisor, 880);
+        EXPECT_EQ(beep.ticks, 2);
+        EXPECT_GE(run.machine.ticks(), beep.at_tick + 3 + 31);
+        // 29 blanks for the next try; the message's last cells keep its colour.
+        EXPECT_EQ(run.machine.text(12, 24, 38), std::string(38, ' '));
+        EXPECT_EQ(run.machine.attribute(12, 52), 0x71);
+        EXPECT_EQ(run.machine.attribute(12, 53), 0x70);
+        EXPECT_EQ(run.machine.attribute(12, 61), 0x70);
+        EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 24}));
+        EXPECT_EQ(run.name(), "OLD.TXT");
+        EXPECT_EQ(run.text(old_text.size()), old_text);
+        EXPECT_TRUE(run.editor.state.modified);
+    }
+}
+
+TEST(LoadDialog, the_dialog_shows_its_labels_around_the_field) {
+    LoadRun run;
+    EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);
+    EXPECT_EQ(run.machine.text(10, 37, 5), "LOAD:");
+    EXPECT_EQ(run.machine.attribute(10, 37), 0x74);
+    EXPECT_EQ(run.machine.text(12, 18, 6), "FILE: ");
+    EXPECT_EQ(run.machine.attribute(12, 18), 0x74);
+    EXPECT_EQ(run.machine.text(13, 18, 44), std::string(44, '\xC4'));
+    EXPECT_EQ(run.machine.text(14, 18, 44), "Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Load");
+    EXPECT_EQ(run.machine.attribute(14, 61), 0x70);
+    // The box: rows 9 to 15, columns 16 to 63.
+    EXPECT_EQ(run.machine.character(9, 16), 0xC9);
+    EXPECT_EQ(run.machine.character(15, 63), 0xBC);
+    EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 24}));
+}
+
+struct StartingCase {
+    std::string_view old_name;
+    std::string shown;
+};
+
+TEST(LoadDialog, the_field_starts_with_the_directory_of_the_window_file_name) {
+    const std::string deep = "C:\\" + std::string(40, 'D') + "\\X";
+    const StartingCase cases[] = {
+        {"C:\\DOCS\\OLD.TXT", "C:\\DOCS"},
+        {"C:\\OLD.TXT", "C:\\"},
+        {"\\OLD.TXT", "\\"},
+        {"\\DOCS\\OLD.TXT", "\\DOCS"},
+        {"OLD.TXT", ""},
+        {"c:\\new", "c:\\"},
+        {deep, deep.substr(0, 39)},
+    };
+    for (const StartingCase& c : cases) {
+        SCOPED_TRACE(c.old_name);
+        LoadRun run(c.old_name);
+        EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);
+        const auto length = static_cast<int>(c.shown.size());
+        EXPECT_EQ(run.machine.text(12, 24, length), c.shown);
+        if (length < 39) {
+            EXPECT_EQ(run.machine.text(12, 24 + length, 1), " ");
+        }
+        if (length > 0) {
+            EXPECT_EQ(run.machine.attribute(12, 24), 0x71);
+        }
+    }
+}
+
+TEST(LoadDialog, esc_changes_nothing_and_puts_the_cursor_on_the_first_text_cell) {
+    LoadRun run("C:\\DOCS\\OLD.TXT");
+    run.machine.type("A.TXT");
+    run.machine.press(keys::escape);
+    EXPECT_EQ(load_file(run.editor), Next::redraw);
+    EXPECT_EQ(run.name(), "C:\\DOCS\\OLD.TXT");
+    EXPECT_TRUE(run.editor.state.modified);
+    EXPECT_EQ(run.text(old_text.size()), old_text);
+    EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
+    // The next document start reads the named file rather than building a new one.
+    EXPECT_FALSE(run.editor.state.new_document);
+}
+
+TEST(LoadDialog, esc_in_the_right_window_restores_the_screen_and_puts_the_cursor_in_that_window) {
+    LoadRun run;
+    run.enter_right_window();
+    run.machine.video().set_cell(5, 50, {'R', 0x07});
+    run.machine.video().set_cell(12, 30, {'L', 0x07});  // under the dialog
+    const platform::Video::ScreenMemory before = [&] {
+        platform::Video::ScreenMemory copy;
+        std::ranges::copy(run.machine.video().memory(), copy.begin());
+        return copy;
+    }();
+    run.machine.press(keys::escape);
+    EXPECT_EQ(load_file(run.editor), Next::redraw);
+    EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));
+    EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 41}));
+    EXPECT_EQ(run.name(), "OLD.TXT");
+}
+
+TEST(LoadDialog, a_choice_in_the_right_window_clears_its_text_and_the_file_name_then_loads_there) {
+    LoadRun run;
+    run.enter_right_window();
+    run.put("A.TXT", "HELLO");
+    run.machine.video().set_cell(2, 1, {'L', 0x07});
+    run.machine.video().set_cell(21, 78, {'R', 0x07});
+    run.machine.video().set_cell(22, 40, {'N', 0x70});
+    run.machine.type("A.TXT");
+    run.machine.press(keys::enter);
+    EXPECT_EQ(load_file(run.editor), Next::start_document);
+    EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 41}));
+    EXPECT_EQ(run.machine.character(2, 1), 'L');  // the left window is not touched
+    for (const auto& [row, column] : {std::pair{2, 41}, std::pair{21, 78}, std::pair{12, 60}}) {
+        EXPECT_EQ(run.machine.character(row, column), 0);
+        EXPECT_EQ(run.machine.attribute(row, column), 0);
+    }
+    EXPECT_EQ(run.machine.character(2, 79), ' ');  // beyond the window's 38 columns
+    EXPECT_EQ(run.machine.character(22, 40), 0xCD);
+
+    document_start_sequence(run.editor);
+    EXPECT_EQ(run.text(5), "HELLO");
+    EXPECT_EQ(run.name(), "A.TXT");
+}
+
+TEST(LoadDialog, a_directory_with_another_attribute_is_taken_as_a_file_name_that_cannot_be_read) {
+    LoadRun run;
+    std::filesystem::create_directory(run.drive.path() / ".docs");  // hidden
+    run.machine.type(".docs");
+    run.machine.press(keys::enter);
+    EXPECT_EQ(load_file(run.editor), Next::start_document);
+    EXPECT_EQ(run.name(), ".DOCS");
+    EXPECT_THROW(document_start_sequence(run.editor), platform::ProcessExit);
+    EXPECT_EQ(run.machine.console_text(), "File not found");
+}
+
+}  // namespace
+}  // namespace wup

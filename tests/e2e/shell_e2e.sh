@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# F9 hands the terminal to the command interpreter that COMSPEC names and takes it back
+# with the edit screen as it was; F7 then still answers.
+source "$(dirname "$0")/lib.sh" "$1"
+
+# A command interpreter that notes what it was given and leaves at once.
+cat > "$WORK/shell.sh" <<'SCRIPT'
+#!/bin/sh
+{
+  echo "arguments $#"
+  [ -t 0 ] && echo "input is a terminal"
+  stty -a 2>/dev/null | grep -Eq '(^|[ ;])icanon([ ;]|$)' && echo "lines are edited"
+} > "$(dirname "$0")/mark"
+SCRIPT
+chmod +x "$WORK/shell.sh"
+printf 'Hello, world\r\nSecond line\r\n' > "$WORK/notes.txt"
+
+# The edit screen with notes.txt. The byte count shown is the record's: the file's 27 bytes
+# at the start, then 29 with the CR LF that the start sequence adds after the last line.
+edit_screen_rows() {  # byte count
+  printf '%s\n' \
+    '1 ^╔╤╤╤╤╤╤╤╤╤1╤╤╤╤╤╤╤╤╤2' \
+    '2 ^║Hello, world +║$' \
+    '3 ^║Second line +║$' \
+    '4 ^║ +║$' \
+    '21 ^║ +║$' \
+    '22 ^╚═+ NOTES\.TXT ═+╝$' \
+    "23 ^ $1 bytes +F1-Save +F7-Keys +CTL-F1 HELP EMS MEMORY +Left Margin  ←F3 F4→\$" \
+    '24 ^ Line:  1 +F2-Print +F8-Load +ALT-X Quit +ALT-R Reset +Right Margin ←F5 F6→$'
+}
+
+# Waits until every row matches (the terminal may still be painting), then checks them.
+expect_edit_screen() {  # byte count
+  local tries=0 number pattern
+  until edit_screen_rows "$1" | while read -r number pattern; do
+      row "$number" | grep -Eq -- "$pattern" || exit 1
+    done; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && break
+    sleep 0.1
+  done
+  edit_screen_rows "$1" | while read -r number pattern; do expect_row "$number" "$pattern"; done
+}
+
+start_session
+type_line "COMSPEC=$WORK/shell.sh $WUP notes.txt; echo \"exit code \$?\""
+wait_for 'NOTES\.TXT'
+expect_edit_screen 27
+
+keys F9
+tries=0
+until [ -s "$WORK/mark" ]; do
+  tries=$((tries + 1))
+  [ $tries -gt 100 ] && fail "the command interpreter never ran"
+  sleep 0.1
+done
+grep -qx 'arguments 0' "$WORK/mark" || fail "the command tail was not a single blank: $(cat "$WORK/mark")"
+grep -qx 'input is a terminal' "$WORK/mark" || fail "the child did not get the terminal"
+grep -qx 'lines are edited' "$WORK/mark" || fail "the child did not get the terminal's own modes"
+expect_edit_screen 29
+pass "F9 runs COMSPEC and the edit screen comes back"
+
+# The keyboard is the editor's again: F7 shows the keys panel and Esc takes it away.
+keys F7
+wait_for 'F9 - Shell to DOS'
+expect_row 18 'Esc-Cancel'
+keys Escape
+expect_edit_screen 29
+keys M-x
+wait_for '^exit code 0$'
+pass "the editor answers keys after the shell"
+
+# An interpreter that cannot be started: the screen comes back all the same.
+rm -f "$WORK/mark"
+type_line clear
+type_line "COMSPEC=$WORK/missing.sh $WUP notes.txt; echo \"exit code \$?\""
+wait_for 'NOTES\.TXT'
+keys F9
+keys F7
+wait_for 'F9 - Shell to DOS'
+keys Escape
+expect_edit_screen 29
+keys M-x
+wait_for '^exit code 0$'
+pass "a missing interpreter"
