@@ -2,35 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
+#include "support/editor_on_test_machine.h"
 
 namespace wup {
 namespace {
 
 namespace keys = platform::keys;
 
-class MainLoopTest : public ::testing::Test {
+class MainLoopTest : public ::testing::Test, protected test_support::EditorOnTestMachine {
 protected:
-    MainLoopTest()
-        : root_(std::filesystem::temp_directory_path() /
-                ("wup-main-loop-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
-          machine_(setup()),
-          editor_(machine_) {}
-    ~MainLoopTest() override { std::filesystem::remove_all(root_); }
-
-    platform::TestMachineSetup setup() {
-        std::filesystem::create_directories(root_);
-        platform::TestMachineSetup s;
-        s.drive_c_root = root_;
-        return s;
-    }
-
-    std::filesystem::path root_;
-    platform::TestMachine machine_;
-    Editor editor_;
+    platform::TestMachine& machine_ = machine;
+    Editor& editor_ = editor;
 };
 
 TEST_F(MainLoopTest, insert_key_switches_mode_and_cursor_shape_without_redraw) {

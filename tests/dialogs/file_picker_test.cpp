@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/test_editor.h"
+#include "support/test_editor.h"
 #include "host_files.h"
 #include "platform/keyboard_layout.h"
 

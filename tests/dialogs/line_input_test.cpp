@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/test_editor.h"
+#include "support/test_editor.h"
 #include "dialogs/screen_output.h"
 #include "platform/keyboard_layout.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/test_editor.h"
+#include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"

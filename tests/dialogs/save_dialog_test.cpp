@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/status_line.h"
-#include "core/test_editor.h"
+#include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"

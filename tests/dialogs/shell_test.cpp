@@ -31,7 +31,7 @@ platform::TestMachineSetup with_environment(std::vector<std::string> environment
 
 // An editor in its first document, as the main loop finds it after the start sequence.
 struct ShellEditor : testing::StartupMachine {
-    explicit ShellEditor(platform::TestMachineSetup setup = {}) : StartupMachine(std::move(setup)) {
+    explicit ShellEditor(platform::TestMachineSetup setup = {}) : test_support::EditorOnTestMachine(std::move(setup)) {
         start_up(editor);
         document_start_sequence(editor);
     }

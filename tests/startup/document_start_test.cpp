@@ -26,7 +26,7 @@ std::string name_of(const WindowRecord& record) {
 
 // An editor past its start-up, as the main loop finds it before the first document start.
 struct StartedEditor : StartupMachine {
-    explicit StartedEditor(platform::TestMachineSetup setup = {}) : StartupMachine(std::move(setup)) {}
+    explicit StartedEditor(platform::TestMachineSetup setup = {}) : test_support::EditorOnTestMachine(std::move(setup)) {}
     void start() { start_up(editor); }
     std::span<std::uint8_t> text() { return document_text(editor, editor.state.active); }
     std::string bytes(std::size_t offset, std::size_t count) {

@@ -22,7 +22,7 @@ constexpr Keystroke alt_x = 0x2D00;
 
 // An editor in its first document, as the main loop runs it.
 struct EditingMachine : StartupMachine {
-    explicit EditingMachine(platform::TestMachineSetup setup = {}) : StartupMachine(std::move(setup)) {
+    explicit EditingMachine(platform::TestMachineSetup setup = {}) : test_support::EditorOnTestMachine(std::move(setup)) {
         start_up(editor);
         document_start_sequence(editor);
     }

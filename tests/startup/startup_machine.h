@@ -4,48 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "core/editor.h"
 #include "platform/test/test_machine.h"
+#include "support/editor_on_test_machine.h"
 
 namespace wup::testing {
 
-// A fresh directory as drive C, removed with everything in it afterwards.
-class TemporaryDrive {
-public:
-    TemporaryDrive() {
-        std::random_device random;
-        do {
-            path_ = std::filesystem::temp_directory_path() /
-                    ("wup-startup-" + std::to_string(random()) + "-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(path_));
-    }
-    ~TemporaryDrive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDrive(const TemporaryDrive&) = delete;
-    TemporaryDrive& operator=(const TemporaryDrive&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    void write(const std::string& name, std::string_view bytes) const {
-        std::ofstream file(path_ / name, std::ios::binary);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(file.good()) << name;
-    }
-    bool holds(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TemporaryDrive;
 
 // How a run ended: the exit code, or nothing when it was waiting for a key the script
 // did not have.
@@ -62,21 +32,7 @@ std::optional<int> exit_code_of(Run&& run) {
     return std::nullopt;
 }
 
-class StartupMachine {
-public:
-    explicit StartupMachine(platform::TestMachineSetup setup = {})
-        : machine(on_drive(std::move(setup), drive.path())), editor(machine) {}
-
-    TemporaryDrive drive;
-    platform::TestMachine machine;
-    Editor editor;
-
-private:
-    static platform::TestMachineSetup on_drive(platform::TestMachineSetup setup, const std::filesystem::path& root) {
-        setup.drive_c_root = root;
-        return setup;
-    }
-};
+using StartupMachine = test_support::EditorOnTestMachine;
 
 inline platform::TestMachineSetup with_tail(std::string tail) {
     platform::TestMachineSetup setup;

@@ -4,36 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "core/editor.h"
 #include "platform/test/test_machine.h"
+#include "support/temporary_drive.h"
 
 namespace wup::test_support {
-
-class TemporaryDrive {
-public:
-    TemporaryDrive() {
-        std::random_device random;
-        for (;;) {
-            path_ = std::filesystem::temp_directory_path() /
-                    ("wup-document-" + std::to_string(random()) + "-" + std::to_string(random()));
-            if (std::filesystem::create_directory(path_)) return;
-        }
-    }
-    ~TemporaryDrive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDrive(const TemporaryDrive&) = delete;
-    TemporaryDrive& operator=(const TemporaryDrive&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct MachineSize {
     std::uint16_t ems_pages = 64;  // 0: no expanded-memory manager
@@ -42,13 +19,21 @@ struct MachineSize {
 
 class EditorOnTestMachine {
 public:
-    explicit EditorOnTestMachine(MachineSize size = {}) : machine(setup(size)), editor(machine) {}
+    EditorOnTestMachine() : EditorOnTestMachine(MachineSize{}) {}
+    explicit EditorOnTestMachine(MachineSize size) : machine(setup(size)), editor(machine) {}
+    // Any other set-up; its drive C is this fixture's directory.
+    explicit EditorOnTestMachine(platform::TestMachineSetup setup)
+        : machine(on_drive(std::move(setup), drive.path())), editor(machine) {}
 
     TemporaryDrive drive;
     platform::TestMachine machine;
     Editor editor;
 
 private:
+    static platform::TestMachineSetup on_drive(platform::TestMachineSetup setup, const std::filesystem::path& root) {
+        setup.drive_c_root = root;
+        return setup;
+    }
     platform::TestMachineSetup setup(MachineSize size) const {
         platform::TestMachineSetup s;
         s.drive_c_root = drive.path();

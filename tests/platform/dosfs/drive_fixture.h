@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/dosfs/dos_file_system.h"
+#include "support/temporary_drive.h"
 
 namespace wup::platform::dosfs_testing {
 
@@ -43,21 +43,9 @@ public:
 // Each test gets its own directory; it is removed with everything in it afterwards.
 class DriveTest : public ::testing::Test {
 protected:
-    DriveTest() {
-        std::random_device random;
-        root_ = std::filesystem::temp_directory_path() / ("wup-dosfs-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(root_);
-        root_ = std::filesystem::canonical(root_);
-    }
-    ~DriveTest() override {
-        systems_.clear();
-        // Directories that a test made unreadable must be opened again to be removed.
-        restore_permissions(root_);
-        std::error_code error;
-        std::filesystem::remove_all(root_, error);
-    }
+    ~DriveTest() override { systems_.clear(); }
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return drive_.path(); }
 
     // A fresh view of the drive, with C:'s current directory at `working` below the root.
     DosFileSystem& dos(const std::filesystem::path& working = {}) {
@@ -100,15 +88,8 @@ protected:
     FakePrinter printer;
 
 private:
-    static void restore_permissions(const std::filesystem::path& directory) {
-        std::error_code error;
-        std::filesystem::permissions(directory, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-        for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-            if (entry.is_directory(error) && !entry.is_symlink(error)) restore_permissions(entry.path());
-        }
-    }
-
-    std::filesystem::path root_;
+    test_support::TemporaryDrive drive_{"dosfs"};
+    const std::filesystem::path& root_ = drive_.path();
     std::vector<std::unique_ptr<DosFileSystem>> systems_;
 };
 

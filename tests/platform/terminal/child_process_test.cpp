@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/terminal/terminal_input.h"
+#include "support/temporary_drive.h"
 
 namespace wup::platform {
 namespace {
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 
 class ChildProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("wup-child-" + std::to_string(std::random_device{}()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
 
     fs::path script(const std::string& name, const std::string& body, fs::perms perms = fs::perms::owner_all) {
         const fs::path path = directory_ / name;
@@ -44,7 +37,8 @@ protected:
         return {program, command_tail_words(tail), {"MARK=" + (directory_ / "mark").string(), "GREETING=hello"}};
     }
 
-    fs::path directory_;
+    test_support::TemporaryDrive drive_{"child"};
+    const fs::path& directory_ = drive_.path();
 };
 
 TEST_F(ChildProcessTest, child_gets_its_path_the_tail_words_and_the_environment) {

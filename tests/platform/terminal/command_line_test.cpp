@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/printer_device.h"
+#include "support/temporary_drive.h"
 
 namespace wup::platform {
 namespace {
@@ -87,7 +88,6 @@ public:
 class ArgumentNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() / ("wup-arguments-" + std::to_string(std::random_device{}()));
         root_ = base_ / "drive";
         fs::create_directories(root_ / "docs" / "sub");
         fs::create_directories(root_ / "other");
@@ -98,13 +98,13 @@ protected:
         }
         dos_ = std::make_unique<DosFileSystem>(root_, root_ / "docs", printer_);
     }
-    void TearDown() override { fs::remove_all(base_); }
 
     std::optional<std::string> name(const std::string& argument) const {
         return dos_name_of_argument(argument, root_ / "docs", *dos_);
     }
 
-    fs::path base_;
+    test_support::TemporaryDrive drive_{"arguments"};
+    const fs::path& base_ = drive_.path();
     fs::path root_;
     NoPrinter printer_;
     std::unique_ptr<DosFileSystem> dos_;

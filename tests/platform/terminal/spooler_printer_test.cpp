@@ -1,4 +1,5 @@
 #include "platform/terminal/spooler_printer.h"
+#include "support/temporary_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@ namespace fs = std::filesystem;
 
 class SpoolerPrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("wup-printer-" + std::to_string(std::random_device{}()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-    }
-    void TearDown() override {
-        fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(directory_);
-    }
 
     std::string read(const fs::path& path) const {
         std::ifstream in(path, std::ios::binary);
@@ -45,7 +35,8 @@ protected:
         return printer.close() && ok;
     }
 
-    fs::path directory_;
+    test_support::TemporaryDrive drive_{"printer"};
+    const fs::path& directory_ = drive_.path();
 };
 
 TEST_F(SpoolerPrinterTest, file_sink_appends_each_job) {
