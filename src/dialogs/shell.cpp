@@ -1,4 +1,3 @@
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +6,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/screen_output.h"
 #include "dialogs/shell_path.h"
+#include "document/document_memory.h"
 
 namespace wup {
 
@@ -25,28 +25,18 @@ constexpr std::uint8_t first_text_row = 2;
 constexpr std::uint8_t full_window_first_column = 1;
 constexpr std::uint8_t right_window_first_column = 41;
 
-// Logical page k of a document's handle at physical page k, as every document is mapped.
-constexpr std::array<platform::EmsMapPair, ExpandedMemory::physical_pages> document_mapping{
-    {{0, 0}, {1, 1}, {2, 2}, {3, 3}}};
-
 void blank_screen(Editor& editor) {
     editor.machine.video().scroll_up(0, blank_screen_attribute, 0, 0, platform::screen_rows - 1,
                                      platform::screen_columns - 1);
-}
-
-// The handle whose pages the frame shows while the editor runs: the mapping is saved and
-// restored under it.
-std::uint16_t mapped_handle(const MemoryState& memory) {
-    return (memory.ems_flags & ems_flag::second_mapped) ? memory.second_handle : memory.first_handle;
 }
 
 // Whatever the child did to the page frame, the document that was mapped is mapped again.
 // The saved map is the normal way back; when the manager kept none for us or refuses to
 // give it back, the handle's pages are put into the frame afresh, so the active record never
 // shows text that is not its own.
-void restore_mapping(ExpandedMemory& ems, std::uint16_t handle, bool saved) {
-    if (saved && ems.restore_page_map(handle) == ems_status::ok) return;
-    ems.map_pages(handle, document_mapping);
+void restore_mapping(Editor& editor, std::uint16_t handle, bool saved) {
+    if (saved && editor.machine.ems().restore_page_map(handle) == ems_status::ok) return;
+    map_document_pages(editor, handle);
 }
 
 // An empty path names nothing that could start, so nothing is handed the terminal.
@@ -80,7 +70,7 @@ Next shell_to_dos(Editor& editor) {
     // The save area lives in the second document's memory.
     if (state.memory.second_present) save_screen(editor);
     const bool ems = state.memory.ems_in_use;
-    const std::uint16_t handle = mapped_handle(state.memory);
+    const std::uint16_t handle = mapped_document_handle(state.memory);
     const bool saved = ems && editor.machine.ems().save_page_map(handle) == ems_status::ok;
 
     blank_screen(editor);
@@ -88,7 +78,7 @@ Next shell_to_dos(Editor& editor) {
     blank_screen(editor);
 
     draw_screen_again(editor);
-    if (ems) restore_mapping(editor.machine.ems(), handle, saved);
+    if (ems) restore_mapping(editor, handle, saved);
 
     const bool right_window = state.split_view && state.right_active;
     video.set_cursor_position({first_text_row, right_window ? right_window_first_column : full_window_first_column});

@@ -55,7 +55,7 @@ bool show_document_pages(Editor& editor, bool second) {
     std::uint8_t status = second ? ems.get_and_set_page_map(memory.first_context, memory.second_context)
                                  : ems.get_and_set_page_map(memory.second_context, memory.first_context);
     if (status != ems_status::ok) {
-        status = ems.map_pages(second ? memory.second_handle : memory.first_handle, document_mapping);
+        status = map_document_pages(editor, second ? memory.second_handle : memory.first_handle);
     }
     if (status != ems_status::ok) return false;
     if (second) {
@@ -92,7 +92,7 @@ bool give_first_document_pages(Editor& editor) {
         return false;
     }
     memory.first_handle = handle.value;
-    if (ems.map_pages(memory.first_handle, document_mapping) != ems_status::ok) {
+    if (map_document_pages(editor, memory.first_handle) != ems_status::ok) {
         // Pages that cannot be seen through the frame cannot hold the document.
         release_handle(ems, memory.first_handle);
         clear_flags(memory, ems_flag::first_pages | ems_flag::room_for_second);
@@ -124,7 +124,7 @@ bool give_second_document_pages(Editor& editor) {
     }
     memory.second_handle = handle.value;
     memory.ems_flags |= ems_flag::second_pages | ems_flag::second_in_ems;
-    if (ems.map_pages(memory.second_handle, document_mapping) != ems_status::ok) {
+    if (map_document_pages(editor, memory.second_handle) != ems_status::ok) {
         // The frame still shows the first document, which the empty document must not overwrite.
         release_handle(ems, memory.second_handle);
         clear_flags(memory, second_flags);
@@ -242,6 +242,14 @@ std::span<std::uint8_t> screen_save_area(Editor& editor) {
         editor.machine.memory_at(memory.second_block, std::size_t{second_block_paragraphs} * platform::paragraph_bytes);
     if (block.size() < screen_save_offset + platform::screen_bytes) return {};
     return block.subspan(screen_save_offset, platform::screen_bytes);
+}
+
+std::uint8_t map_document_pages(Editor& editor, std::uint16_t handle) {
+    return editor.machine.ems().map_pages(handle, document_mapping);
+}
+
+std::uint16_t mapped_document_handle(const MemoryState& memory) {
+    return (memory.ems_flags & ems_flag::second_mapped) ? memory.second_handle : memory.first_handle;
 }
 
 }  // namespace wup

@@ -24,6 +24,11 @@ bool set_up_second_document(Editor& editor);
 // Before the active document changes: toggles the page mapping when both documents live in
 // expanded memory.
 void switch_page_maps(Editor& editor);
+// Maps logical page k of `handle` at physical page k of the frame, as every document lives
+// there; returns the manager's status.
+std::uint8_t map_document_pages(Editor& editor, std::uint16_t handle);
+// The handle whose pages the frame shows while the editor runs.
+std::uint16_t mapped_document_handle(const MemoryState& memory);
 // At exit: expanded-memory handles first, then the conventional blocks.
 void release_document_memory(Editor& editor);
 // The expanded-memory half of the release (the common exit runs it when pages are held).

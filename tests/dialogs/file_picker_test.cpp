@@ -95,9 +95,8 @@ std::string text_of(const DialogName& name) {
 }
 
 std::string numbered(int n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "F%02d.TXT", n);
-    return name;
+    const std::string digits = std::to_string(n);
+    return "F" + std::string(digits.size() < 2 ? 2 - digits.size() : 0, '0') + digits + ".TXT";
 }
 
 struct Picker : TestEditor {
