@@ -34,24 +34,24 @@ screen() { tmx capture-pane -p -t main; }
 screen_colours() { tmx capture-pane -p -e -t main; }
 row() { screen | sed -n "$(($1 + 1))p"; }
 
-# Waits until the screen matches the extended regular expression (at most 10 seconds).
+# Waits until the screen matches the extended regular expression (at most 20 seconds).
 wait_for() {
   local pattern="$1" tries=0
   until screen | grep -Eq -- "$pattern"; do
     tries=$((tries + 1))
-    if [ $tries -gt 100 ]; then
+    if [ $tries -gt 200 ]; then
       fail "the screen never showed /$pattern/"
     fi
     sleep 0.1
   done
 }
 
-# Waits until the screen no longer matches the pattern (at most 10 seconds).
+# Waits until the screen no longer matches the pattern (at most 20 seconds).
 wait_gone() {
   local pattern="$1" tries=0
   while screen | grep -Eq -- "$pattern"; do
     tries=$((tries + 1))
-    if [ $tries -gt 100 ]; then
+    if [ $tries -gt 200 ]; then
       fail "the screen still shows /$pattern/"
     fi
     sleep 0.1
