@@ -10,8 +10,6 @@ namespace wup {
 
 namespace {
 
-constexpr std::uint8_t first_text_row = 2;
-constexpr std::uint8_t last_text_row = 21;
 constexpr std::uint16_t page_lines = 20;
 // The cursor keys scroll no further, so that the last column of the single window shows
 // document column 199 at most; End alone goes beyond.

@@ -87,6 +87,15 @@ struct MemoryState {
     bool allocation_failed = false;
 };
 
+// --- The edit window on the screen: text rows 2 to 21; the single window and the left
+// window of the split view start at column 1, the right window at column 41.
+constexpr std::uint8_t first_text_row = 2;
+constexpr std::uint8_t last_text_row = 21;
+constexpr std::uint8_t text_rows = 20;
+constexpr std::uint8_t full_window_first_column = 1;
+constexpr std::uint8_t right_window_first_column = 41;
+constexpr std::uint8_t split_window_width = 38;
+
 // --- Window geometry and the split view.
 struct WindowGeometry {
     std::uint8_t first_cursor_column = 1;
@@ -150,6 +159,13 @@ struct EditorState {
     NumberFields numbers;
     std::uint8_t box_background = 0;
 };
+
+// The right window of the split view has the cursor.
+inline bool in_right_window(const EditorState& state) { return state.split_view && state.right_active; }
+// Where a document starts in the active window: column 1, or 41 in the right window.
+inline std::uint8_t window_first_column(const EditorState& state) {
+    return in_right_window(state) ? right_window_first_column : full_window_first_column;
+}
 
 struct Editor {
     explicit Editor(Machine& m) : machine(m) {}

@@ -13,13 +13,9 @@ namespace {
 
 constexpr int margin_row = 0;
 constexpr int ruler_row = 1;
-constexpr int first_text_row = 2;
-constexpr int text_rows = 20;
 constexpr int line_number_row = 24;
 constexpr int line_number_column = 8;
 constexpr int last_column = 79;
-constexpr int split_window_width = 38;
-constexpr int right_window_first_column = 41;
 constexpr int right_window_border_column = 40;
 
 constexpr std::uint8_t frame_attribute = 0x01;

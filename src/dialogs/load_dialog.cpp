@@ -42,15 +42,6 @@ constexpr std::uint8_t plain_directory = platform::attribute::directory;
 constexpr std::string_view every_file = "\\*.*";
 static_assert(read_width + every_file.size() <= file_name_bytes);
 
-constexpr std::uint8_t first_text_row = 2;
-constexpr std::uint8_t text_rows = 20;
-constexpr std::uint8_t window_width = 38;
-constexpr std::uint8_t full_window_first_column = 1;
-constexpr std::uint8_t right_window_first_column = 41;
-
-std::uint8_t first_cursor_column(const EditorState& state) {
-    return state.split_view && state.right_active ? right_window_first_column : full_window_first_column;
-}
 
 void draw_dialog(Editor& editor) {
     open_box(editor, boxes::load_dialog);
@@ -148,7 +139,7 @@ bool load_dialog(Editor& editor) {
         if (taken == Taken::start_over) continue;
         if (taken == Taken::chosen) accept(editor, name);
         close_box(editor, boxes::load_dialog, state.box_background);
-        editor.machine.video().set_cursor_position({first_text_row, first_cursor_column(state)});
+        editor.machine.video().set_cursor_position({first_text_row, window_first_column(state)});
         return taken == Taken::chosen;
     }
 }
@@ -156,9 +147,9 @@ bool load_dialog(Editor& editor) {
 // The text rows of the active window, blank in character 0 and attribute 0.
 void blank_active_window(Editor& editor) {
     platform::Video& video = editor.machine.video();
-    const std::uint8_t first = first_cursor_column(editor.state);
+    const std::uint8_t first = window_first_column(editor.state);
     for (int row = first_text_row; row < first_text_row + text_rows; ++row) {
-        for (int column = first; column < first + window_width; ++column) video.set_cell(row, column, {0, 0});
+        for (int column = first; column < first + split_window_width; ++column) video.set_cell(row, column, {0, 0});
     }
 }
 

@@ -21,9 +21,6 @@ constexpr std::uint8_t blank_screen_attribute = 0x02;
 // A command tail of one space: the interpreter starts without a command of its own.
 constexpr std::string_view shell_command_tail = " ";
 
-constexpr std::uint8_t first_text_row = 2;
-constexpr std::uint8_t full_window_first_column = 1;
-constexpr std::uint8_t right_window_first_column = 41;
 
 void blank_screen(Editor& editor) {
     editor.machine.video().scroll_up(0, blank_screen_attribute, 0, 0, platform::screen_rows - 1,
@@ -80,8 +77,7 @@ Next shell_to_dos(Editor& editor) {
     draw_screen_again(editor);
     if (ems) restore_mapping(editor, handle, saved);
 
-    const bool right_window = state.split_view && state.right_active;
-    video.set_cursor_position({first_text_row, right_window ? right_window_first_column : full_window_first_column});
+    video.set_cursor_position({first_text_row, window_first_column(state)});
     video.set_cursor_shape(shape);
     return Next::redraw;
 }

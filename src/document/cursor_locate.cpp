@@ -4,7 +4,6 @@ namespace wup {
 
 namespace {
 // The edit window's first text row on the screen.
-constexpr std::uint8_t first_text_row = 2;
 }  // namespace
 
 CursorLocation cursor_locate(Editor& editor) {

@@ -16,15 +16,11 @@ namespace {
 constexpr std::uint16_t first_left_margin = 1;
 constexpr std::uint16_t first_right_margin = 75;
 constexpr std::uint32_t new_document_bytes = 80;
-constexpr std::uint8_t first_text_row = 2;
-constexpr std::uint8_t full_window_first_column = 1;
-constexpr std::uint8_t right_window_first_column = 41;
 // Normal and hidden files.
 constexpr std::uint8_t file_search_mask = platform::attribute::hidden;
 // A first name byte of a blank or below stands for no name at all.
 constexpr std::uint8_t last_blank = 0x20;
 
-bool in_right_window(const EditorState& state) { return state.split_view && state.right_active; }
 
 // The file name as a DOS path: the bytes up to the name length.
 std::string_view file_name_of(const WindowRecord& record) {
@@ -97,7 +93,7 @@ void document_start_sequence(Editor& editor) {
     draw_memory_label(editor);
 
     record.cursor_row = first_text_row;
-    record.cursor_column = in_right_window(state) ? right_window_first_column : full_window_first_column;
+    record.cursor_column = window_first_column(state);
     video.set_cursor_position({record.cursor_row, record.cursor_column});
 
     const std::span<std::uint8_t> text = document_text(editor, record);
