@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/beep.h"
 #include "core/status_line.h"
+#include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/file_picker.h"
 #include "dialogs/line_input.h"
@@ -17,41 +17,18 @@ namespace wup {
 
 namespace {
 
-constexpr LineField file_field{12, 24, 61, 0x71, 0x71};
-constexpr std::uint8_t read_width = 39;
-
-constexpr std::uint8_t title_attribute = 0x74;
-constexpr std::uint8_t text_attribute = 0x70;
-constexpr std::uint8_t horizontal = 0xC4;
-constexpr std::size_t separator_length = 44;
-// 11h C4h D9h is the Enter key's symbol.
-constexpr std::string_view bottom_line = "Esc-Cancel                          \x11\xC4\xD9 Load";
-static_assert(bottom_line.size() == separator_length);
-
 // The messages fill 38 cells of the field; only the first 29 are blanked again for the
 // next try.
 constexpr std::string_view not_found = "File Not Found...                     ";
 constexpr std::string_view too_large = "File too large...                     ";
-static_assert(not_found.size() == 38 && too_large.size() == 38);
+static_assert(not_found.size() == file_field_message_length && too_large.size() == file_field_message_length);
 constexpr std::size_t blanked_cells = 29;
-constexpr std::uint16_t message_ticks = 30;
 
 // A typed name is looked up among the files, hidden ones included, and the directories.
 constexpr std::uint8_t files_and_directories = platform::attribute::hidden | platform::attribute::directory;
 constexpr std::uint8_t plain_directory = platform::attribute::directory;
 constexpr std::string_view every_file = "\\*.*";
-static_assert(read_width + every_file.size() <= file_name_bytes);
-
-
-void draw_dialog(Editor& editor) {
-    open_box(editor, boxes::load_dialog);
-    write_text(editor, "LOAD:", title_attribute, 10, 37);
-    std::array<std::uint8_t, separator_length> separator;
-    separator.fill(horizontal);
-    write_text(editor, separator, text_attribute, 13, 18);
-    write_text(editor, bottom_line, text_attribute, 14, 18);
-    write_text(editor, "FILE: ", title_attribute, 12, 18);
-}
+static_assert(file_field_width + every_file.size() <= file_name_bytes);
 
 // The directory part of the window's file name: what stands before its last backslash, and
 // the backslash too when it ends a drive's root (C:\) or is the name's first character.
@@ -63,16 +40,13 @@ void write_starting_text(Editor& editor) {
     if (backslash == name.rend()) return;
     std::size_t length = static_cast<std::size_t>(name.rend() - backslash) - 1;
     if (length == 0 || length == 2) ++length;
-    write_text(editor, name.first(std::min<std::size_t>(length, read_width)), file_field.attribute, file_field.row,
+    write_text(editor, name.first(std::min<std::size_t>(length, file_field_width)), file_field.attribute, file_field.row,
                file_field.first_column);
 }
 
 // The message stands in the field for a moment; then the field is blanked for the next try.
 void refuse(Editor& editor, std::string_view message) {
-    write_text(editor, message, text_attribute, file_field.row, file_field.first_column);
-    refusal_beep(editor);
-    Machine& machine = editor.machine;
-    machine.wait_ticks(static_cast<std::uint16_t>(machine.ticks()), message_ticks);
+    show_field_message(editor, message);
     std::array<std::uint8_t, blanked_cells> blanks;
     blanks.fill(' ');
     write_text(editor, blanks, file_field.attribute, file_field.row, file_field.first_column);
@@ -90,7 +64,7 @@ Taken take_name(Editor& editor, DialogName& name) {
     for (;;) {
         if (run_field(editor, file_field) == FieldResult::cancelled) return Taken::cancelled;
         const std::vector<std::uint8_t> text =
-            read_field(editor, file_field.row, file_field.first_column, read_width, FieldEnd::blank_or_control);
+            read_field(editor, file_field.row, file_field.first_column, file_field_width, FieldEnd::blank_or_control);
         name.fill(0);
         std::ranges::copy(text, name.begin());
         // Only the asterisk goes to the picker; a question mark is looked up like any other character.
@@ -132,7 +106,7 @@ bool load_dialog(Editor& editor) {
     for (;;) {
         DialogName name{};
         state.new_document = false;
-        draw_dialog(editor);
+        draw_file_dialog(editor, boxes::load_dialog, "LOAD:", 37, "Load");
         write_starting_text(editor);
         const Taken taken = take_name(editor, name);
         // After the picker the dialog starts over, its box growing again over the old one.

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/beep.h"
 #include "core/status_line.h"
+#include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/line_input.h"
 #include "dialogs/output_text.h"
@@ -17,37 +17,15 @@ namespace wup {
 
 namespace {
 
-constexpr LineField file_field{12, 24, 61, 0x71, 0x71};
-constexpr std::uint8_t read_width = 39;
-
-constexpr std::uint8_t title_attribute = 0x74;
-constexpr std::uint8_t text_attribute = 0x70;
-constexpr std::uint8_t horizontal = 0xC4;
-constexpr std::size_t separator_length = 44;
-// 11h C4h D9h is the Enter key's symbol.
-constexpr std::string_view bottom_line = "Esc-Cancel                          \x11\xC4\xD9 Save";
-static_assert(bottom_line.size() == separator_length);
-
 // The messages fill 38 cells of the field; the name written for the next try covers them.
 constexpr std::string_view path_not_found = "Path Not Found...                     ";
 constexpr std::string_view write_error = "Write Error...                        ";
-static_assert(path_not_found.size() == 38 && write_error.size() == 38);
-constexpr std::uint16_t message_ticks = 30;
-
-void draw_dialog(Editor& editor) {
-    open_box(editor, boxes::save_dialog);
-    write_text(editor, "SAVE AS:", title_attribute, 10, 36);
-    std::array<std::uint8_t, separator_length> separator;
-    separator.fill(horizontal);
-    write_text(editor, separator, text_attribute, 13, 18);
-    write_text(editor, bottom_line, text_attribute, 14, 18);
-    write_text(editor, "FILE: ", title_attribute, 12, 18);
-}
+static_assert(path_not_found.size() == file_field_message_length && write_error.size() == file_field_message_length);
 
 // The name's first 39 bytes fill the field up to the box frame; zero bytes show as blanks.
 void write_starting_text(Editor& editor) {
     const std::span<const std::uint8_t> name(editor.state.active.file_name);
-    write_text(editor, name.first(read_width), file_field.attribute, file_field.row, file_field.first_column);
+    write_text(editor, name.first(file_field_width), file_field.attribute, file_field.row, file_field.first_column);
 }
 
 void take_name(Editor& editor, const std::vector<std::uint8_t>& text) {
@@ -55,13 +33,6 @@ void take_name(Editor& editor, const std::vector<std::uint8_t>& text) {
     record.file_name.fill(0);
     std::ranges::copy(text, record.file_name.begin());
     record.name_length = static_cast<std::uint16_t>(text.size());
-}
-
-void show_message(Editor& editor, std::string_view message) {
-    write_text(editor, message, text_attribute, file_field.row, file_field.first_column);
-    refusal_beep(editor);
-    Machine& machine = editor.machine;
-    machine.wait_ticks(static_cast<std::uint16_t>(machine.ticks()), message_ticks);
 }
 
 bool write_all(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> bytes) {
@@ -86,7 +57,7 @@ void run_dialog(Editor& editor) {
         write_starting_text(editor);
         if (run_field(editor, file_field) == FieldResult::cancelled) return;
         const std::vector<std::uint8_t> text =
-            read_field(editor, file_field.row, file_field.first_column, read_width, FieldEnd::blank_or_control);
+            read_field(editor, file_field.row, file_field.first_column, file_field_width, FieldEnd::blank_or_control);
         // Unlike a loaded name, a saved one keeps its letters as typed.
         take_name(editor, text);
 
@@ -94,7 +65,7 @@ void run_dialog(Editor& editor) {
         const std::string_view name(reinterpret_cast<const char*>(text.data()), text.size());
         const platform::DosReply<std::uint16_t> created = dos.create_replacing(name);
         if (!created.ok()) {
-            show_message(editor, path_not_found);
+            show_field_message(editor, path_not_found);
             // The field runs again empty, and the document keeps no name unless one is typed.
             state.active.file_name.fill(0);
             continue;
@@ -103,7 +74,7 @@ void run_dialog(Editor& editor) {
         draw_file_name(editor);
         if (!write_and_close(dos, created.value, text_to_save(active_document(editor)))) {
             // The name stays, in the record, the frame and the field, to try again.
-            show_message(editor, write_error);
+            show_field_message(editor, write_error);
             continue;
         }
         state.modified = false;
@@ -112,7 +83,7 @@ void run_dialog(Editor& editor) {
 }
 
 void save_dialog(Editor& editor) {
-    draw_dialog(editor);
+    draw_file_dialog(editor, boxes::save_dialog, "SAVE AS:", 36, "Save");
     platform::Video& video = editor.machine.video();
     const platform::CursorPosition cursor = video.cursor_position();
     run_dialog(editor);
