@@ -57,7 +57,8 @@ char32_t cp437_to_unicode(std::uint8_t byte) { return glyphs[byte]; }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t glyph) {
     if (glyph < 0x80) return static_cast<std::uint8_t>(glyph);
-    for (int byte = 0x80; byte < 0x100; ++byte) {
+    // 7Fh shows a house, not a control character.
+    for (int byte = 0x7F; byte < 0x100; ++byte) {
         if (glyphs[byte] == glyph) return static_cast<std::uint8_t>(byte);
     }
     // The glyphs of the control codes, typed as characters, give their bytes too.
