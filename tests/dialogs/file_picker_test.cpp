@@ -13,6 +13,7 @@
 #include "support/test_editor.h"
 #include "host_files.h"
 #include "platform/keyboard_layout.h"
+#include "dialogs/refusal_checks.h"
 
 namespace wup {
 namespace {
@@ -342,12 +343,7 @@ TEST(FilePicker, nothing_to_list_shows_no_files_with_a_beep_and_a_pause) {
         picker.machine.press(keys::enter);  // not taken: the picker reads no key
         EXPECT_EQ(picker.run(c.pattern), PickerResult::empty);
         EXPECT_EQ(picker.machine.keys_left(), 1u);
-        ASSERT_EQ(picker.machine.tones().size(), 1u);
-        const platform::RecordedTone beep = picker.machine.tones()[0];
-        EXPECT_EQ(beep.divisor, 880);
-        EXPECT_EQ(beep.ticks, 2);
-        // The tone lasts 3 ticks; the message stays more than 50 more.
-        EXPECT_GE(picker.machine.ticks(), beep.at_tick + 3 + 51);
+        test_support::expect_refusal_with_pause(picker.machine, 50);
         EXPECT_EQ(picker.machine.video().cursor_shape(), (platform::CursorShape{7, 1}));
         EXPECT_EQ(text_of(picker.name), c.pattern);
     }

@@ -13,6 +13,7 @@
 #include "host_files.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
+#include "dialogs/refusal_checks.h"
 
 namespace wup {
 namespace {
@@ -163,11 +164,7 @@ TEST(LoadDialog, a_refused_name_beeps_pauses_blanks_the_field_and_leaves_the_doc
         run.machine.press(keys::enter);
         EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // the field waits again
 
-        ASSERT_EQ(run.machine.tones().size(), 1u);
-        const platform::RecordedTone beep = run.machine.tones()[0];
-        EXPECT_EQ(beep.divisor, 880);
-        EXPECT_EQ(beep.ticks, 2);
-        EXPECT_GE(run.machine.ticks(), beep.at_tick + 3 + 31);
+        test_support::expect_refusal_with_pause(run.machine, 30);
         // 29 blanks for the next try; the message's last cells keep its colour.
         EXPECT_EQ(run.machine.text(12, 24, 38), std::string(38, ' '));
         EXPECT_EQ(run.machine.attribute(12, 52), 0x71);

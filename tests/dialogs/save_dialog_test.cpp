@@ -17,6 +17,7 @@
 #include "document/line_index.h"
 #include "host_files.h"
 #include "platform/keyboard_layout.h"
+#include "dialogs/refusal_checks.h"
 
 namespace wup {
 namespace {
@@ -251,11 +252,7 @@ TEST(SaveDialog, a_name_that_cannot_be_created_gives_path_not_found_clears_the_n
         run.machine.press(keys::enter);
         EXPECT_THROW(save_file(run.editor), platform::ScriptEnded);  // the field waits again
 
-        ASSERT_EQ(run.machine.tones().size(), 1u);
-        const platform::RecordedTone beep = run.machine.tones()[0];
-        EXPECT_EQ(beep.divisor, 880);
-        EXPECT_EQ(beep.ticks, 2);
-        EXPECT_GE(run.machine.ticks(), beep.at_tick + 3 + 31);
+        test_support::expect_refusal_with_pause(run.machine, 30);
         // The cleared name fills the field again: 39 cells of character 0, the message gone.
         EXPECT_EQ(run.machine.text(12, 24, 39), std::string(39, '\0'));
         EXPECT_EQ(run.machine.attribute(12, 24), 0x71);
@@ -315,10 +312,7 @@ TEST(SaveDialog, a_write_that_fails_or_falls_short_shows_write_error_and_keeps_t
         run.machine.press(keys::enter);
         EXPECT_THROW(save_file(run.editor), platform::ScriptEnded);  // the field waits again
 
-        ASSERT_EQ(run.machine.tones().size(), 1u);
-        const platform::RecordedTone beep = run.machine.tones()[0];
-        EXPECT_EQ(beep.divisor, 880);
-        EXPECT_GE(run.machine.ticks(), beep.at_tick + 3 + 31);
+        test_support::expect_refusal_with_pause(run.machine, 30);
         EXPECT_EQ(run.entries(), std::vector<std::string>{"OLD.TXT"});
         EXPECT_EQ(run.file("OLD.TXT"), "OLD BYTES\r\n\x1A");
         EXPECT_TRUE(run.editor.state.modified);
