@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/test_editor.h"
-#include "host_files.h"
+#include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "dialogs/refusal_checks.h"
 

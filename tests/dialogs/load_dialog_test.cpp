@@ -10,7 +10,7 @@
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
-#include "host_files.h"
+#include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
 #include "dialogs/refusal_checks.h"
@@ -32,21 +32,10 @@ struct LoadRun : test_support::TestEditor {
         editor.state.modified = true;
         editor.state.new_document = true;
     }
-    void set_name(std::string_view name) {
-        WindowRecord& record = editor.state.active;
-        record.file_name.fill(0);
-        std::copy(name.begin(), name.end(), record.file_name.begin());
-        record.name_length = static_cast<std::uint16_t>(name.size());
-    }
-    std::string name() const {
-        const WindowRecord& record = editor.state.active;
-        return {record.file_name.begin(), record.file_name.begin() + record.name_length};
-    }
     std::string text(std::size_t length) {
         const auto bytes = document_text(editor, editor.state.active).first(length);
         return {bytes.begin(), bytes.end()};
     }
-    void put(const std::string& host_path, std::string_view bytes) { write_host_file(drive.path() / host_path, bytes); }
     // The split view, with the right window active and the screen save area in place.
     void enter_right_window() {
         ASSERT_TRUE(set_up_second_document(editor));
@@ -101,11 +90,11 @@ TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_t
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
         LoadRun run(c.old_name);
-        run.put("A.TXT", "HELLO");
-        run.put("AB.TXT", "AB");
-        run.put(".secret", "HIDDEN");
-        run.put("DOCS/A.TXT", "DOCS A");
-        run.put("DOCS/B.TXT", "DOCS B");
+        run.drive.write("A.TXT", "HELLO");
+        run.drive.write("AB.TXT", "AB");
+        run.drive.write(".secret", "HIDDEN");
+        run.drive.write("DOCS/A.TXT", "DOCS A");
+        run.drive.write("DOCS/B.TXT", "DOCS B");
         write_host_file_of_size(run.drive.path() / "MAX.TXT", 64000);
         write_host_file_of_size(run.drive.path() / "BIG.TXT", 64001);
         for (const Press& press : c.presses) {
@@ -257,7 +246,7 @@ TEST(LoadDialog, esc_in_the_right_window_restores_the_screen_and_puts_the_cursor
 TEST(LoadDialog, a_choice_in_the_right_window_clears_its_text_and_the_file_name_then_loads_there) {
     LoadRun run;
     run.enter_right_window();
-    run.put("A.TXT", "HELLO");
+    run.drive.write("A.TXT", "HELLO");
     run.machine.video().set_cell(2, 1, {'L', 0x07});
     run.machine.video().set_cell(21, 78, {'R', 0x07});
     run.machine.video().set_cell(22, 40, {'N', 0x70});

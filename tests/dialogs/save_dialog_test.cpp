@@ -15,7 +15,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
-#include "host_files.h"
+#include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "dialogs/refusal_checks.h"
 
@@ -38,16 +38,6 @@ struct SaveRun : test_support::TestEditor {
         editor.state.modified = true;
         machine.video().set_cursor_position(cursor_before);
     }
-    void set_name(std::string_view name) {
-        WindowRecord& record = editor.state.active;
-        record.file_name.fill(0);
-        std::copy(name.begin(), name.end(), record.file_name.begin());
-        record.name_length = static_cast<std::uint16_t>(name.size());
-    }
-    std::string name() const {
-        const WindowRecord& record = editor.state.active;
-        return {record.file_name.begin(), record.file_name.begin() + record.name_length};
-    }
     bool name_is_all_zero() const {
         const auto& bytes = editor.state.active.file_name;
         return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });
@@ -57,7 +47,6 @@ struct SaveRun : test_support::TestEditor {
         for (std::size_t i = 0; i < length; ++i) machine.press(keys::right);
         for (std::size_t i = 0; i < length; ++i) machine.press(keys::backspace);
     }
-    void put(const std::string& host_path, std::string_view bytes) { write_host_file(drive.path() / host_path, bytes); }
     std::optional<std::string> file(const std::string& host_path) const {
         std::ifstream in(drive.path() / host_path, std::ios::binary);
         if (!in) return std::nullopt;
@@ -136,7 +125,7 @@ TEST(SaveDialog, a_64000_byte_document_is_written_whole) {
 
 TEST(SaveDialog, saving_under_an_existing_name_replaces_the_file_whole_and_keeps_its_permissions) {
     SaveRun run("out.txt", "NEW\r\n");
-    run.put("OUT.TXT", "A much longer old text that must not show through\r\n\x1A");
+    run.drive.write("OUT.TXT", "A much longer old text that must not show through\r\n\x1A");
     const auto permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                              std::filesystem::perms::group_read;
     std::filesystem::permissions(run.drive.path() / "OUT.TXT", permissions);
@@ -247,7 +236,7 @@ TEST(SaveDialog, a_name_that_cannot_be_created_gives_path_not_found_clears_the_n
     for (const CreateFailure& c : cases) {
         SCOPED_TRACE(c.behaviour);
         SaveRun run(c.name);
-        run.put("OLD.TXT", "OLD");
+        run.drive.write("OLD.TXT", "OLD");
         std::filesystem::create_directory(run.drive.path() / "DOCS");
         run.machine.press(keys::enter);
         EXPECT_THROW(save_file(run.editor), platform::ScriptEnded);  // the field waits again
@@ -307,7 +296,7 @@ TEST(SaveDialog, a_write_that_fails_or_falls_short_shows_write_error_and_keeps_t
     for (const WriteFailure& c : cases) {
         SCOPED_TRACE(c.behaviour);
         SaveRun run(c.name, "HELLO WORLD\r\n");
-        run.put("OLD.TXT", "OLD BYTES\r\n\x1A");
+        run.drive.write("OLD.TXT", "OLD BYTES\r\n\x1A");
         run.machine.dos().set_free_space(c.free_bytes);
         run.machine.press(keys::enter);
         EXPECT_THROW(save_file(run.editor), platform::ScriptEnded);  // the field waits again
@@ -327,7 +316,7 @@ TEST(SaveDialog, a_write_that_fails_or_falls_short_shows_write_error_and_keeps_t
 
 TEST(SaveDialog, esc_after_a_write_error_leaves_the_document_modified) {
     SaveRun run("OLD.TXT");
-    run.put("OLD.TXT", "OLD");
+    run.drive.write("OLD.TXT", "OLD");
     run.machine.dos().set_free_space(2);
     run.machine.press({keys::enter, keys::escape});
     EXPECT_EQ(save_file(run.editor), Next::redraw);
@@ -346,7 +335,7 @@ bool host_refuses_writing(const std::filesystem::path& probe) {
 
 TEST(SaveDialog, a_place_the_user_may_not_write_gives_path_not_found_and_keeps_the_old_file) {
     SaveRun run("LOCKED\\OLD.TXT");
-    run.put("LOCKED/OLD.TXT", "OLD");
+    run.drive.write("LOCKED/OLD.TXT", "OLD");
     const std::filesystem::path locked = run.drive.path() / "LOCKED";
     std::filesystem::permissions(locked / "OLD.TXT", std::filesystem::perms::owner_read);
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -12,6 +13,19 @@
 #include <string_view>
 
 namespace wup::test_support {
+
+// A host file holding `bytes`, with its directories made as needed.
+inline void write_host_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good()) << path;
+}
+
+// A host file of `size` bytes of text.
+inline void write_host_file_of_size(const std::filesystem::path& path, std::size_t size) {
+    write_host_file(path, std::string(size, 'x'));
+}
 
 class TemporaryDrive {
 public:
@@ -43,12 +57,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Writes a host file below the directory, making its directories as needed.
-    void write(const std::filesystem::path& name, std::string_view bytes) const {
-        std::filesystem::create_directories((path_ / name).parent_path());
-        std::ofstream file(path_ / name, std::ios::binary);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(file.good()) << name;
-    }
+    void write(const std::filesystem::path& name, std::string_view bytes) const { write_host_file(path_ / name, bytes); }
     bool holds(const std::filesystem::path& name) const { return std::filesystem::exists(path_ / name); }
 
 private:

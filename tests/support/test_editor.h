@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "document/document_memory.h"
@@ -15,6 +16,18 @@ namespace wup::test_support {
 
 struct TestEditor : EditorOnTestMachine {
     using EditorOnTestMachine::EditorOnTestMachine;
+
+    // The active record's file name, as the dialogs read and write it.
+    void set_name(std::string_view name) {
+        WindowRecord& record = editor.state.active;
+        record.file_name.fill(0);
+        std::copy(name.begin(), name.end(), record.file_name.begin());
+        record.name_length = static_cast<std::uint16_t>(name.size());
+    }
+    std::string name() const {
+        const WindowRecord& record = editor.state.active;
+        return {record.file_name.begin(), record.file_name.begin() + record.name_length};
+    }
 
     // Gives the active record a store holding `bytes`, indexed as a file read at start-up
     // would be (CR LF appended after the last line).

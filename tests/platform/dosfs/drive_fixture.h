@@ -53,11 +53,7 @@ protected:
         return *systems_.back();
     }
 
-    void make_file(const std::filesystem::path& relative, std::string_view content = {}) {
-        std::filesystem::create_directories((root_ / relative).parent_path());
-        std::ofstream out(root_ / relative, std::ios::binary);
-        out << content;
-    }
+    void make_file(const std::filesystem::path& relative, std::string_view content = {}) { drive_.write(relative, content); }
     void make_directory(const std::filesystem::path& relative) { std::filesystem::create_directories(root_ / relative); }
     std::string contents(const std::filesystem::path& relative) const {
         std::ifstream in(root_ / relative, std::ios::binary);
