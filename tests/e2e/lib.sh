@@ -34,29 +34,20 @@ screen() { tmx capture-pane -p -t main; }
 screen_colours() { tmx capture-pane -p -e -t main; }
 row() { screen | sed -n "$(($1 + 1))p"; }
 
-# Waits until the screen matches the extended regular expression (at most 20 seconds).
-wait_for() {
-  local pattern="$1" tries=0
-  until screen | grep -Eq -- "$pattern"; do
+# Waits (at most 20 seconds) until the screen shows the extended regular expression
+# ("shown") or no longer does ("gone").
+wait_screen() {
+  local want="$1" pattern="$2" tries=0 shows
+  while :; do
+    if screen | grep -Eq -- "$pattern"; then shows=shown; else shows=gone; fi
+    [ "$shows" = "$want" ] && return 0
     tries=$((tries + 1))
-    if [ $tries -gt 200 ]; then
-      fail "the screen never showed /$pattern/"
-    fi
+    [ $tries -gt 200 ] && fail "the screen is not $want: /$pattern/"
     sleep 0.1
   done
 }
-
-# Waits until the screen no longer matches the pattern (at most 20 seconds).
-wait_gone() {
-  local pattern="$1" tries=0
-  while screen | grep -Eq -- "$pattern"; do
-    tries=$((tries + 1))
-    if [ $tries -gt 200 ]; then
-      fail "the screen still shows /$pattern/"
-    fi
-    sleep 0.1
-  done
-}
+wait_for() { wait_screen shown "$1"; }
+wait_gone() { wait_screen gone "$1"; }
 
 expect_row() {  # row number, extended regular expression
   local text
