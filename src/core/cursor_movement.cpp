@@ -17,8 +17,13 @@ constexpr std::uint16_t scroll_limit = 122;
 constexpr std::uint8_t tab_stop_spacing = 10;
 constexpr std::uint8_t last_tab_stop = 70;
 
-// The cursor as the display holds it, refreshed into the record's copies; every move starts
-// here, because dialogs, pastes and window switches may have moved it.
+// The document line under the cursor row; at or beyond the line count below the text.
+std::int32_t cursor_line(const WindowRecord& record, platform::CursorPosition cursor) {
+    return std::int32_t{record.top_line} + cursor.row - first_text_row;
+}
+
+}  // namespace
+
 platform::CursorPosition read_cursor(Editor& editor) {
     const platform::CursorPosition cursor = editor.machine.video().cursor_position();
     editor.state.active.cursor_row = cursor.row;
@@ -31,13 +36,6 @@ void put_cursor(Editor& editor, platform::CursorPosition cursor) {
     editor.state.active.cursor_row = cursor.row;
     editor.state.active.cursor_column = cursor.column;
 }
-
-// The document line under the cursor row; at or beyond the line count below the text.
-std::int32_t cursor_line(const WindowRecord& record, platform::CursorPosition cursor) {
-    return std::int32_t{record.top_line} + cursor.row - first_text_row;
-}
-
-}  // namespace
 
 std::uint8_t home_column(const Editor& editor) {
     const EditorState& state = editor.state;

@@ -5,6 +5,12 @@
 
 namespace wup {
 
+// The cursor as the display holds it, copied into the active record; every operation that
+// acts on the cursor starts here, because dialogs, pastes and window switches may have moved it.
+platform::CursorPosition read_cursor(Editor& editor);
+// Sets the display's cursor and the record's copy of it.
+void put_cursor(Editor& editor, platform::CursorPosition cursor);
+
 Next cursor_up(Editor& editor);
 Next cursor_down(Editor& editor);
 Next page_up(Editor& editor);

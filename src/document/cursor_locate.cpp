@@ -1,16 +1,12 @@
 #include "document/cursor_locate.h"
 
-namespace wup {
+#include "core/cursor_movement.h"
 
-namespace {
-// The edit window's first text row on the screen.
-}  // namespace
+namespace wup {
 
 CursorLocation cursor_locate(Editor& editor) {
     WindowRecord& record = editor.state.active;
-    const platform::CursorPosition cursor = editor.machine.video().cursor_position();
-    record.cursor_row = cursor.row;
-    record.cursor_column = cursor.column;
+    const platform::CursorPosition cursor = read_cursor(editor);
 
     // Both sums are 16-bit, as the record's fields are: a cursor left of the window or above
     // its first row wraps around to a line or column far beyond the text, which callers

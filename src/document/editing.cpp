@@ -55,11 +55,7 @@ bool above_size_limit(const Editor& editor) { return editor.state.active.byte_co
 
 // On the cursor's row; the record keeps its copy of the position in step.
 void set_cursor_column(Editor& editor, std::uint8_t column) {
-    platform::Video& video = editor.machine.video();
-    const std::uint8_t row = video.cursor_position().row;
-    video.set_cursor_position({row, column});
-    editor.state.active.cursor_row = row;
-    editor.state.active.cursor_column = column;
+    put_cursor(editor, {editor.machine.video().cursor_position().row, column});
 }
 
 // The bell rings where the right margin shows on the screen; the split view has no bell.
