@@ -40,6 +40,8 @@ struct LineEntry {
 // A document store has room for this many bytes; the edit size limit keeps the text below it.
 constexpr std::size_t document_store_bytes = 65536;
 constexpr std::size_t max_file_bytes = 64000;
+// A file may be longer by the end mark a save writes after the text: CR, LF, 1Ah.
+constexpr std::size_t max_loaded_bytes = max_file_bytes + 3;
 // Every line takes at least one byte, so this many entries hold every line a store can have.
 constexpr std::size_t line_index_entries = document_store_bytes + 1;
 constexpr std::size_t file_name_bytes = 50;

@@ -7,6 +7,7 @@
 
 #include "core/beep.h"
 #include "dialogs/screen_output.h"
+#include "platform/dosfs/dos_names.h"
 
 namespace wup {
 
@@ -91,11 +92,6 @@ constexpr std::uint8_t page_down = 0x51;
 constexpr std::uint8_t page_up = 0x49;
 }  // namespace scan
 
-std::string_view text_of(const DialogName& name) {
-    const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
-    return {reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())};
-}
-
 // The names of the matching files below 64000 bytes, each followed by zero bytes. A name that
 // does not fit the 8.3 form cannot be shown and is left out with the large files.
 std::vector<Slot> matching_names(platform::DosFileSystem& dos, std::string_view pattern) {
@@ -160,11 +156,11 @@ void page_down(PickerList& list) {
 
 void page_up(PickerList& list) { list.top = list.top > list_rows ? list.top - list_rows : 0; }
 
-// Where the pattern's last component starts: after its last backslash, else after a drive's
-// colon, else at its first character.
+// Where the pattern's last component starts: after its last separator (\ or /), else after a
+// drive's colon, else at its first character.
 std::size_t last_component_start(std::string_view pattern) {
-    const std::size_t backslash = pattern.rfind('\\');
-    if (backslash != std::string_view::npos) return backslash + 1;
+    const auto separator = std::find_if(pattern.rbegin(), pattern.rend(), platform::dosfs::is_path_separator);
+    if (separator != pattern.rend()) return static_cast<std::size_t>(pattern.rend() - separator);
     const bool drive = pattern.size() >= 2 && pattern[1] == ':' &&
                        ((pattern[0] >= 'A' && pattern[0] <= 'Z') || (pattern[0] >= 'a' && pattern[0] <= 'z'));
     return drive ? 2 : 0;
@@ -215,6 +211,11 @@ void show_no_files(Editor& editor) {
 }
 
 }  // namespace
+
+std::string_view text_of(const DialogName& name) {
+    const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
+    return {reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())};
+}
 
 bool replace_last_component(DialogName& name, std::span<const std::uint8_t> chosen) {
     const std::size_t start = last_component_start(text_of(name));

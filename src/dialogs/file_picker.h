@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "core/editor.h"
 
@@ -14,6 +15,9 @@ namespace wup {
 
 // The load dialog's name: the text, then zero bytes.
 using DialogName = std::array<std::uint8_t, file_name_bytes>;
+
+// The name's text: its bytes before the first zero byte.
+std::string_view text_of(const DialogName& name);
 
 enum class PickerResult {
     chosen,   // the name holds the chosen file's full name, the active record its name length

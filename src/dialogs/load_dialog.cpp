@@ -2,6 +2,7 @@
 // and makes it the active window's file name; the document start sequence then reads it.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "dialogs/file_picker.h"
 #include "dialogs/line_input.h"
 #include "dialogs/screen_output.h"
+#include "document/loadable_file.h"
+#include "platform/dosfs/dos_names.h"
 
 namespace wup {
 
@@ -30,15 +33,17 @@ constexpr std::uint8_t plain_directory = platform::attribute::directory;
 constexpr std::string_view every_file = "\\*.*";
 static_assert(file_field_width + every_file.size() <= file_name_bytes);
 
-// The directory part of the window's file name: what stands before its last backslash, and
-// the backslash too when it ends a drive's root (C:\) or is the name's first character.
+// The directory part of the window's file name: what stands before its last separator (\ or
+// /), and the separator too when it ends a drive's root (C:\) or is the name's first character.
 void write_starting_text(Editor& editor) {
     const WindowRecord& record = editor.state.active;
     const std::span<const std::uint8_t> name(record.file_name.data(),
                                              std::min<std::size_t>(record.name_length, record.file_name.size()));
-    const auto backslash = std::find(name.rbegin(), name.rend(), std::uint8_t{'\\'});
-    if (backslash == name.rend()) return;
-    std::size_t length = static_cast<std::size_t>(name.rend() - backslash) - 1;
+    const auto separator = std::find_if(name.rbegin(), name.rend(), [](std::uint8_t byte) {
+        return platform::dosfs::is_path_separator(static_cast<char>(byte));
+    });
+    if (separator == name.rend()) return;
+    std::size_t length = static_cast<std::size_t>(name.rend() - separator) - 1;
     if (length == 0 || length == 2) ++length;
     write_text(editor, name.first(std::min<std::size_t>(length, file_field_width)), file_field.attribute, file_field.row,
                file_field.first_column);
@@ -54,13 +59,30 @@ void refuse(Editor& editor, std::string_view message) {
 
 enum class Taken { cancelled, chosen, start_over };
 
-Taken after_picker(Editor& editor, DialogName& name) {
-    return run_file_picker(editor, name) == PickerResult::chosen ? Taken::chosen : Taken::start_over;
+// A name that was found is taken only when its file can be read and fits a document, so
+// that loading it never ends the program.
+std::optional<std::string_view> refusal_for(Editor& editor, const DialogName& name, std::uint32_t size) {
+    switch (check_loadable(editor.machine.dos(), text_of(name), size)) {
+        case FileCheck::loadable: return std::nullopt;
+        case FileCheck::too_large: return too_large;
+        case FileCheck::unreadable: return not_found;
+    }
+    return not_found;
+}
+
+// The size of the file the picker chose, as the start will find it; nothing when it has gone.
+std::optional<std::uint32_t> size_of_chosen(Editor& editor, const DialogName& name) {
+    const auto found = editor.machine.dos().find_first(text_of(name), platform::attribute::hidden);
+    if (!found.ok()) return std::nullopt;
+    return found.value.size;
 }
 
 // Runs the field until a name is accepted, the picker has run, or Esc is pressed. The
-// starting text is written once; a refused name leaves a blanked field.
+// starting text is written once; a refused name leaves a blanked field and the window's
+// name as it was.
 Taken take_name(Editor& editor, DialogName& name) {
+    WindowRecord& record = editor.state.active;
+    const std::uint16_t old_length = record.name_length;
     for (;;) {
         if (run_field(editor, file_field) == FieldResult::cancelled) return Taken::cancelled;
         const std::vector<std::uint8_t> text =
@@ -68,24 +90,33 @@ Taken take_name(Editor& editor, DialogName& name) {
         name.fill(0);
         std::ranges::copy(text, name.begin());
         // Only the asterisk goes to the picker; a question mark is looked up like any other character.
-        if (std::ranges::find(text, std::uint8_t{'*'}) != text.end()) return after_picker(editor, name);
-
-        const std::string_view typed(reinterpret_cast<const char*>(text.data()), text.size());
-        const auto found = editor.machine.dos().find_first(typed, files_and_directories);
-        if (!found.ok()) {
-            refuse(editor, not_found);
+        bool to_picker = std::ranges::find(text, std::uint8_t{'*'}) != text.end();
+        std::optional<std::uint32_t> size;
+        if (!to_picker) {
+            const std::string_view typed(reinterpret_cast<const char*>(text.data()), text.size());
+            const auto found = editor.machine.dos().find_first(typed, files_and_directories);
+            if (!found.ok()) {
+                refuse(editor, not_found);
+                continue;
+            }
+            // A directory with any other attribute bit is taken for a file name.
+            if (found.value.attribute == plain_directory) {
+                std::ranges::copy(every_file, name.begin() + static_cast<std::ptrdiff_t>(text.size()));
+                to_picker = true;
+            } else {
+                size = found.value.size;
+            }
+        }
+        if (to_picker) {
+            if (run_file_picker(editor, name) != PickerResult::chosen) return Taken::start_over;
+            size = size_of_chosen(editor, name);
+        }
+        if (const std::optional<std::string_view> refusal = size ? refusal_for(editor, name, *size) : not_found) {
+            record.name_length = old_length;
+            refuse(editor, *refusal);
             continue;
         }
-        // A directory with any other attribute bit is taken for a file name.
-        if (found.value.attribute == plain_directory) {
-            std::ranges::copy(every_file, name.begin() + static_cast<std::ptrdiff_t>(text.size()));
-            return after_picker(editor, name);
-        }
-        if (found.value.size > max_file_bytes) {
-            refuse(editor, too_large);
-            continue;
-        }
-        editor.state.active.name_length = static_cast<std::uint16_t>(text.size());
+        record.name_length = static_cast<std::uint16_t>(text_of(name).size());
         return Taken::chosen;
     }
 }

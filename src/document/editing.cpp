@@ -53,6 +53,11 @@ Place locate(Editor& editor) {
 
 bool above_size_limit(const Editor& editor) { return editor.state.active.byte_count > edit_size_limit; }
 
+// An edit may not take the text past what a save can write and a load can read back.
+bool would_outgrow_a_file(const Editor& editor, std::uint32_t added) {
+    return editor.state.active.byte_count + added > max_file_bytes;
+}
+
 // On the cursor's row; the record keeps its copy of the position in step.
 void set_cursor_column(Editor& editor, std::uint8_t column) {
     put_cursor(editor, {editor.machine.video().cursor_position().row, column});
@@ -85,7 +90,7 @@ Next type_character(Editor& editor, std::uint8_t character) {
         const std::uint32_t count = std::uint32_t{k} - length + 1;
         // A count beyond 16 bits cannot come from a cursor inside the window; such a cursor
         // is refused like a full store.
-        if (above_size_limit(editor) || count > 0xFFFF ||
+        if (above_size_limit(editor) || count > 0xFFFF || would_outgrow_a_file(editor, count) ||
             !pad_and_insert(editor, terminator, tail_length(state.active, terminator),
                             static_cast<std::uint16_t>(count), character)) {
             show_size_limit_box(editor);

@@ -43,9 +43,8 @@ void build_empty_document(std::span<std::uint8_t> text, WindowRecord& record) {
 }
 
 void build_index_from_text(std::span<std::uint8_t> text, std::uint32_t size, WindowRecord& record) {
-    // Above max_file_bytes the last line's length would no longer fit its 16 bits; the
-    // loaders refuse such files before they are read.
-    if (size > max_file_bytes) throw std::invalid_argument("build_index_from_text: more than 64000 bytes of text");
+    // The loaders refuse longer files before they are read.
+    if (size > max_loaded_bytes) throw std::invalid_argument("build_index_from_text: more than 64003 bytes of text");
     require_store_and_index(text, std::size_t{size} + 2, record, "build_index_from_text");
 
     const std::uint8_t* const bytes = text.data();

@@ -21,7 +21,7 @@ void build_empty_document(std::span<std::uint8_t> text, WindowRecord& record);
 // Builds the index of the `size` bytes just read into the store at offset 0, appends CR LF
 // after them, and sets the line count and the byte count (size + 2).
 // Both builders throw std::invalid_argument for a record without an index, a store too small
-// for the result, or (here) more than max_file_bytes of text.
+// for the result, or (here) more than max_loaded_bytes of text.
 void build_index_from_text(std::span<std::uint8_t> text, std::uint32_t size, WindowRecord& record);
 
 // Bytes of a line's terminator: 2 for CR LF, 1 for a lone CR (a line read from a file),

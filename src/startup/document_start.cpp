@@ -7,6 +7,7 @@
 
 #include "core/status_line.h"
 #include "document/line_index.h"
+#include "document/loadable_file.h"
 #include "startup/common_exit.h"
 
 namespace wup {
@@ -78,7 +79,11 @@ void document_start_sequence(Editor& editor) {
         const auto found = editor.machine.dos().find_first(file_name_of(record), file_search_mask);
         if (!found.ok()) fail(editor, "File not found");
         record.byte_count = found.value.size;
-        if (record.byte_count > max_file_bytes) fail(editor, "File too large");
+        switch (check_loadable(editor.machine.dos(), file_name_of(record), record.byte_count)) {
+            case FileCheck::loadable: break;
+            case FileCheck::too_large: fail(editor, "File too large");
+            case FileCheck::unreadable: fail(editor, "File not found");
+        }
     }
 
     if (state.split_view) {

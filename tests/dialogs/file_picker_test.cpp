@@ -91,10 +91,6 @@ DialogName dialog_name(std::string_view text) {
     return name;
 }
 
-std::string text_of(const DialogName& name) {
-    return {name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0})};
-}
-
 std::string numbered(int n) {
     const std::string digits = std::to_string(n);
     return "F" + std::string(digits.size() < 2 ? 2 - digits.size() : 0, '0') + digits + ".TXT";
@@ -259,7 +255,7 @@ struct ReplaceCase {
     std::string full_name;
 };
 
-TEST(FilePicker, a_pattern_is_cut_after_its_last_backslash_or_its_drive) {
+TEST(FilePicker, a_pattern_is_cut_after_its_last_separator_or_its_drive) {
     const ReplaceCase cases[] = {
         {"C:\\DOCS\\*.TXT", "A.TXT", "C:\\DOCS\\A.TXT"},
         {"B:*.*", "A.TXT", "B:A.TXT"},
@@ -267,6 +263,10 @@ TEST(FilePicker, a_pattern_is_cut_after_its_last_backslash_or_its_drive) {
         {"b:\\*.*", "A.TXT", "b:\\A.TXT"},
         {"1:*.*", "A.TXT", "A.TXT"},  // not a drive letter
         {"LONGPATTERN*.TXT", "A.TXT", "A.TXT"},
+        {"sub/*.txt", "B.TXT", "sub/B.TXT"},
+        {"c:/sub/*.txt", "B.TXT", "c:/sub/B.TXT"},
+        {"C:\\DOCS/SUB\\*.*", "B.TXT", "C:\\DOCS/SUB\\B.TXT"},
+        {"C:/DOCS\\*.*", "B.TXT", "C:/DOCS\\B.TXT"},
     };
     for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.pattern);

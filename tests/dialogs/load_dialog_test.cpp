@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -74,7 +75,12 @@ TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_t
         {"the starting text completed", "C:\\DOCS\\OLD.TXT", {{"", right_7_then_name}}, "C:\\DOCS\\A.TXT", "DOCS A"},
         {"a hidden file", "OLD.TXT", {{".secret"}}, ".SECRET", "HIDDEN"},
         {"a file of 64000 bytes", "OLD.TXT", {{"MAX.TXT"}}, "MAX.TXT", "xxxx"},
-        {"a question mark is looked up, not listed", "OLD.TXT", {{"a?.txt"}}, "A?.TXT", ""},
+        {"a question mark is looked up, not listed, and cannot be read", "OLD.TXT", {{"a?.txt"}, {"A.TXT"}}, "A.TXT",
+         "HELLO", 1},
+        {"a pattern with slashes lists its own directory", "OLD.TXT", {{"docs/*.txt", {keys::enter, keys::down, keys::enter}}},
+         "DOCS/B.TXT", "DOCS B"},
+        {"a pattern with a drive and slashes", "OLD.TXT", {{"c:/docs/*.txt", {keys::enter, keys::enter}}},
+         "C:/DOCS/A.TXT", "DOCS A"},
         {"a directory opens the picker on its files", "OLD.TXT", {{"DOCS", {keys::enter, keys::down, keys::enter}}},
          "DOCS\\B.TXT", "DOCS B"},
         {"a directory with a drive", "OLD.TXT", {{"c:\\docs", {keys::enter, keys::enter}}}, "C:\\DOCS\\A.TXT",
@@ -95,6 +101,7 @@ TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_t
         run.drive.write(".secret", "HIDDEN");
         run.drive.write("DOCS/A.TXT", "DOCS A");
         run.drive.write("DOCS/B.TXT", "DOCS B");
+        run.drive.write("B.TXT", "TOP B");
         write_host_file_of_size(run.drive.path() / "MAX.TXT", 64000);
         write_host_file_of_size(run.drive.path() / "BIG.TXT", 64001);
         for (const Press& press : c.presses) {
@@ -267,15 +274,57 @@ TEST(LoadDialog, a_choice_in_the_right_window_clears_its_text_and_the_file_name_
     EXPECT_EQ(run.name(), "A.TXT");
 }
 
-TEST(LoadDialog, a_directory_with_another_attribute_is_taken_as_a_file_name_that_cannot_be_read) {
-    LoadRun run;
-    std::filesystem::create_directory(run.drive.path() / ".docs");  // hidden
-    run.machine.type(".docs");
-    run.machine.press(keys::enter);
-    EXPECT_EQ(load_file(run.editor), Next::start_document);
-    EXPECT_EQ(run.name(), ".DOCS");
-    EXPECT_THROW(document_start_sequence(run.editor), platform::ProcessExit);
-    EXPECT_EQ(run.machine.console_text(), "File not found");
+TEST(LoadDialog, a_name_that_is_found_but_cannot_be_read_is_refused_in_the_field) {
+    const RefusalCase cases[] = {
+        {"a question mark that matches a file", "A?.TXT"},
+        {"a directory with another attribute", ".docs"},
+        {"a named pipe", "PIPE"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        LoadRun run;
+        run.drive.write("AB.TXT", "AB");
+        std::filesystem::create_directory(run.drive.path() / ".docs");  // hidden
+        ASSERT_EQ(mkfifo((run.drive.path() / "PIPE").c_str(), 0600), 0);
+        run.machine.type(c.typed);
+        run.machine.press(keys::enter);
+        EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // the field waits again
+        test_support::expect_refusal_with_pause(run.machine, 30);
+        EXPECT_EQ(run.name(), "OLD.TXT");
+        EXPECT_EQ(run.text(old_text.size()), old_text);
+        EXPECT_TRUE(run.editor.state.modified);
+    }
+}
+
+struct SizeCase {
+    std::string_view behaviour;
+    std::string tail;  // after 64000 bytes of x
+    bool loads;
+};
+
+TEST(LoadDialog, a_file_past_64000_bytes_loads_only_when_what_follows_is_the_end_mark_of_a_save) {
+    const SizeCase cases[] = {
+        {"an end-of-file byte", "\x1A", true},
+        {"CR LF and the end-of-file byte", "\r\n\x1A", true},
+        {"any other byte", "x", false},
+        {"LF and the end-of-file byte", "\n\x1A", false},
+        {"CR LF end-of-file and one more byte", "\r\n\x1Ax", false},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        LoadRun run;
+        write_host_file(run.drive.path() / "END.TXT", std::string(max_file_bytes, 'x') + c.tail);
+        run.machine.type("END.TXT");
+        run.machine.press(keys::enter);
+        if (!c.loads) {
+            EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);
+            test_support::expect_refusal_with_pause(run.machine, 30);
+            continue;
+        }
+        ASSERT_EQ(load_file(run.editor), Next::start_document);
+        document_start_sequence(run.editor);
+        EXPECT_EQ(run.editor.state.active.byte_count, max_file_bytes + c.tail.size() + 2);
+    }
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(LineIndex, any_bytes_give_one_line_per_cr_except_a_final_one) {
 
 TEST(LineIndex, text_beyond_the_file_limit_or_a_record_without_index_is_refused) {
     Document doc;
-    EXPECT_THROW(build_index_from_text(doc.store, max_file_bytes + 1, doc.record), std::invalid_argument);
+    EXPECT_THROW(build_index_from_text(doc.store, max_loaded_bytes + 1, doc.record), std::invalid_argument);
     std::vector<std::uint8_t> small(10);
     EXPECT_THROW(build_index_from_text(small, 9, doc.record), std::invalid_argument);
     WindowRecord no_index;

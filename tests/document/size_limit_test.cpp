@@ -27,7 +27,7 @@ std::string document_at(std::uint32_t byte_count) { return document_of_size("abc
 
 bool box_shown(const EditedDocument& t) { return t.machine.console() == std::vector<std::uint8_t>{0x07}; }
 
-TEST(SizeLimit, bytes_are_added_up_to_a_byte_count_of_63950_and_refused_above_it) {
+TEST(SizeLimit, bytes_are_added_up_to_a_byte_count_of_63950_and_never_past_64000) {
     constexpr Operation type_x = [](Editor& e) { return type_character(e, 'X'); };
     struct Case {
         const char* name;
@@ -46,8 +46,8 @@ TEST(SizeLimit, bytes_are_added_up_to_a_byte_count_of_63950_and_refused_above_it
         {"overwrite at the text's end at 63950", 63950, {.column = 4, .insert_mode = false}, type_x, false, 63951},
         {"overwrite at the text's end at 63951", 63951, {.column = 4, .insert_mode = false}, type_x, true, 63951},
         {"overwrite right of the text at 63951", 63951, {.column = 9, .insert_mode = false}, type_x, true, 63951},
-        {"padding may pass the limit by the spaces it adds", 63950, {.column = 78, .scroll_column = 122}, type_x,
-         false, 63950 + 197},
+        {"padding up to a byte count of 64000", 63803, {.column = 78, .scroll_column = 122}, type_x, false, 64000},
+        {"padding past a byte count of 64000", 63804, {.column = 78, .scroll_column = 122}, type_x, true, 63804},
         {"Enter at 63950", 63950, {.column = 2}, enter_key, false, 63952},
         {"Enter at 63951", 63951, {.column = 2}, enter_key, true, 63951},
     };

@@ -180,5 +180,37 @@ TEST(DocumentStart, a_file_that_vanishes_or_grows_after_start_up_ends_or_loads_b
     EXPECT_EQ(grown.machine.console_text(), "WUP.EXE  Version 1.0\r\nFile too large");
 }
 
+
+struct CommandLineFileCase {
+    std::string_view behaviour;
+    std::string content;
+    std::string_view console;  // after the banner; empty: the file loads
+};
+
+TEST(DocumentStart, a_file_named_at_start_loads_when_its_text_fits_without_the_end_mark_of_a_save) {
+    const std::string full(max_file_bytes, 'x');
+    const CommandLineFileCase cases[] = {
+        {"64000 bytes", full, ""},
+        {"64000 bytes and the end-of-file byte", full + "\x1A", ""},
+        {"64000 bytes, CR LF and the end-of-file byte", full + "\r\n\x1A", ""},
+        {"64001 bytes of text", full + "x", "File too large"},
+        {"64000 bytes, LF and the end-of-file byte", full + "\n\x1A", "File too large"},
+    };
+    for (const CommandLineFileCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        StartedEditor run(with_tail(" end.txt"));
+        run.drive.write("end.txt", c.content);
+        run.start();
+        if (!c.console.empty()) {
+            EXPECT_EQ(exit_code_of([&] { document_start_sequence(run.editor); }), 1);
+            EXPECT_EQ(run.machine.console_text(), "WUP.EXE  Version 1.0\r\n" + std::string(c.console));
+            continue;
+        }
+        document_start_sequence(run.editor);
+        EXPECT_EQ(run.editor.state.active.byte_count, c.content.size() + 2);
+        EXPECT_EQ(check_invariants(run.text(), run.editor.state.active), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace wup

@@ -21,6 +21,9 @@ std::optional<std::string> as_short_name(std::string_view name);
 
 bool has_wildcards(std::string_view name);
 
+// Both \ and / separate the components of a path, as in the DOS file system.
+inline bool is_path_separator(char c) { return c == '\\' || c == '/'; }
+
 // Whether `short_name` (an 8.3 name) matches the search `pattern`. Both are laid out as the
 // 8-character name and 3-character extension fields, blank padded: a * fills the rest of its
 // field with ?, and a ? matches any character or the padding. So *.* matches every name,

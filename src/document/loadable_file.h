@@ -1,0 +1,26 @@
+// Which files a document can hold: at most 64000 bytes of text, not counting the end mark
+// that a save writes after the text, so that every file the editor saves loads again.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/editor.h"
+#include "platform/dosfs/dos_file_system.h"
+
+namespace wup {
+
+// Whether a file of `size` bytes whose last bytes are `tail` (up to three of them) fits a
+// document: 64000 bytes or fewer once an end mark at its very end (1Ah, with the CR LF
+// before it) is left out.
+bool fits_document(std::uint32_t size, std::span<const std::uint8_t> tail);
+
+enum class FileCheck { loadable, too_large, unreadable };
+
+// Opens the file `size` bytes long that `name` names for reading, as loading it will, and
+// tells whether it can be loaded. A directory, a name with wildcards, a file that is not
+// there any more or that may not be read is unreadable.
+FileCheck check_loadable(platform::DosFileSystem& dos, std::string_view name, std::uint32_t size);
+
+}  // namespace wup
