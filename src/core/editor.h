@@ -58,6 +58,8 @@ struct WindowRecord {
     std::uint8_t cursor_column = 0;
     std::uint16_t text_segment = 0;  // the document store: segment:0000
     LineEntry* index = nullptr;      // the line index
+    // The host file the document was loaded from or last saved to; empty for a new one.
+    platform::HostFile host_file;
 };
 
 // --- Memory back-ends.

@@ -28,11 +28,24 @@ void write_starting_text(Editor& editor) {
     write_text(editor, name.first(file_field_width), file_field.attribute, file_field.row, file_field.first_column);
 }
 
+// The document's name as the field shows it at first: at most its first 39 bytes.
+std::span<const std::uint8_t> shown_name(const WindowRecord& record) {
+    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
+    return std::span<const std::uint8_t>(record.file_name).first(std::min<std::size_t>(length, file_field_width));
+}
+
+// A typed name replaces the document's name and with it the file it remembers.
 void take_name(Editor& editor, const std::vector<std::uint8_t>& text) {
     WindowRecord& record = editor.state.active;
     record.file_name.fill(0);
     std::ranges::copy(text, record.file_name.begin());
     record.name_length = static_cast<std::uint16_t>(text.size());
+    record.host_file = {};
+}
+
+std::string_view name_of(const WindowRecord& record) {
+    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
+    return {reinterpret_cast<const char*>(record.file_name.data()), length};
 }
 
 bool write_all(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> bytes) {
@@ -58,16 +71,20 @@ void run_dialog(Editor& editor) {
         if (run_field(editor, file_field) == FieldResult::cancelled) return;
         const std::vector<std::uint8_t> text =
             read_field(editor, file_field.row, file_field.first_column, file_field_width, FieldEnd::blank_or_control);
-        // Unlike a loaded name, a saved one keeps its letters as typed.
-        take_name(editor, text);
+        WindowRecord& record = state.active;
+        // A name left as it was shown keeps the whole name, also beyond what the field
+        // shows, and the file the document remembers. Unlike a loaded name, a typed one
+        // keeps its letters as typed.
+        if (!std::ranges::equal(text, shown_name(record))) take_name(editor, text);
 
         platform::DosFileSystem& dos = editor.machine.dos();
-        const std::string_view name(reinterpret_cast<const char*>(text.data()), text.size());
-        const platform::DosReply<std::uint16_t> created = dos.create_replacing(name);
+        const platform::DosReply<std::uint16_t> created =
+            record.host_file.empty() ? dos.create_replacing(name_of(record)) : dos.create_replacing(record.host_file);
         if (!created.ok()) {
             show_field_message(editor, path_not_found);
             // The field runs again empty, and the document keeps no name unless one is typed.
-            state.active.file_name.fill(0);
+            record.file_name.fill(0);
+            record.host_file = {};
             continue;
         }
         clear_file_name_area(editor);
@@ -77,6 +94,7 @@ void run_dialog(Editor& editor) {
             show_field_message(editor, write_error);
             continue;
         }
+        if (record.host_file.empty()) record.host_file = dos.host_file(name_of(record));
         state.modified = false;
         return;
     }

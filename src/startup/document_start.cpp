@@ -54,6 +54,7 @@ void read_file(Editor& editor, std::span<std::uint8_t> text) {
     const auto read = dos.read(handle.value, text.first(record.byte_count));
     dos.close(handle.value);
     if (!read.ok()) fail(editor, "File not found");
+    record.host_file = dos.host_file(file_name_of(record));
     build_index_from_text(text, static_cast<std::uint32_t>(read.value), record);
 }
 
@@ -73,6 +74,7 @@ void document_start_sequence(Editor& editor) {
     if (record.name_length == 0 || record.file_name[0] <= last_blank) {
         state.new_document = true;
         name_new_document(state);
+        record.host_file = {};
         record.top_line = 0;
         record.byte_count = new_document_bytes;
     } else {

@@ -26,6 +26,15 @@ struct FindRecord {
     std::string name;  // 8.3 form, upper case, at most 12 characters
 };
 
+// A host file as a document remembers it: the one it was loaded from or last saved to, so
+// that a save under the same name writes that file even when the names of its directory
+// have changed meanwhile. Empty: none.
+struct HostFile {
+    std::filesystem::path path;
+    bool empty() const { return path.empty(); }
+    friend bool operator==(const HostFile&, const HostFile&) = default;
+};
+
 class DosFileSystem {
 public:
     static constexpr std::uint8_t drive_c = 2;
@@ -74,6 +83,12 @@ public:
     // when it lies below it, otherwise from the root (\DIR\FILE.TXT); every component in its
     // 8.3 form. Nothing when the path lies outside drive C:.
     std::optional<std::string> dos_name(const std::filesystem::path& host) const;
+
+    // --- Remembered host files.
+    // The regular file that `dos_path` names now; empty when it names none.
+    HostFile host_file(std::string_view dos_path) const;
+    // As create_replacing, for the remembered file itself, whatever DOS name it has now.
+    DosReply<std::uint16_t> create_replacing(const HostFile& file);
 
     // Test aid: a disk with this many bytes free; writes beyond it are cut short.
     void set_free_space(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
