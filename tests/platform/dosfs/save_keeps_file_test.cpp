@@ -163,12 +163,13 @@ TEST_F(SaveKeepsFile, the_saved_file_keeps_its_owner_group_mode_and_names) {
         set_mode("docs", 0755);
         EXPECT_EQ(result, saved);
         EXPECT_EQ(host_names("docs"), names);
-        for (const std::string& name : names) EXPECT_EQ(contents("docs/" + name), saved_text("new")) << name;
         const struct stat after = info("docs/notes.txt");
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_nlink, before.st_nlink);
+        set_mode("docs/notes.txt", c.mode | 0400);  // for a test that is not run by the superuser
+        for (const std::string& name : names) EXPECT_EQ(contents("docs/" + name), saved_text("new")) << name;
     }
 }
 
