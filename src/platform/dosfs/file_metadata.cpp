@@ -6,13 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fstream>
+#include <string_view>
+
+#include "platform/dosfs/host_file_io.h"
 
 namespace wup::platform::dosfs {
 
 namespace {
-
-constexpr mode_t created_mode = 0666;
 
 bool unsupported(int error) { return error == ENOTSUP || error == ENOSYS; }
 
@@ -126,7 +128,7 @@ mode_t created_file_mode() {
         mask = umask(022);
         umask(*mask);
     }
-    return created_mode & ~*mask;
+    return new_file_mode & ~*mask;
 }
 
 }  // namespace wup::platform::dosfs
