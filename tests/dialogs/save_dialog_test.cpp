@@ -15,6 +15,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
+#include "support/ordinary_user.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "dialogs/refusal_checks.h"
@@ -325,34 +326,94 @@ TEST(SaveDialog, esc_after_a_write_error_leaves_the_document_modified) {
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
 }
 
-// Whether the host refuses depends on who runs the test: the superuser writes anywhere.
-bool host_refuses_writing(const std::filesystem::path& probe) {
-    std::ofstream out(probe, std::ios::binary | std::ios::app);
-    const bool refused = !out;
-    out.close();
-    return refused;
+// --- Saves the host refuses or that fail, and files kept as they were. Permissions are
+// checked by the host only for an ordinary user, whom the save runs as.
+
+struct DialogOutcome {
+    bool saved = false;  // the dialog returned; otherwise the field waited for another name
+    bool modified = false;
+    bool name_cleared = false;
+    int refusal_beeps = 0;
+};
+
+DialogOutcome run_save(SaveRun& run) {
+    DialogOutcome outcome;
+    try {
+        save_file(run.editor);
+        outcome.saved = true;
+    } catch (const platform::ScriptEnded&) {
+    }
+    outcome.modified = run.editor.state.modified;
+    outcome.name_cleared = run.name_is_all_zero();
+    outcome.refusal_beeps = run.refusal_beeps();
+    return outcome;
+}
+
+// LOCKED holds OLD.TXT, given to the user with `mode`; the user may not write LOCKED itself.
+void lock_in_directory(SaveRun& run, const test_support::HostUser& who, std::filesystem::perms mode) {
+    run.drive.write("LOCKED/OLD.TXT", "OLD");
+    const std::filesystem::path locked = run.drive.path() / "LOCKED";
+    test_support::give_to(locked / "OLD.TXT", who);
+    std::filesystem::permissions(locked / "OLD.TXT", mode);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
+    if (!test_support::running_as_superuser()) {
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    }
 }
 
 TEST(SaveDialog, a_place_the_user_may_not_write_gives_path_not_found_and_keeps_the_old_file) {
     SaveRun run("LOCKED\\OLD.TXT");
-    run.drive.write("LOCKED/OLD.TXT", "OLD");
-    const std::filesystem::path locked = run.drive.path() / "LOCKED";
-    std::filesystem::permissions(locked / "OLD.TXT", std::filesystem::perms::owner_read);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool refused = host_refuses_writing(locked / "PROBE");
-    if (!refused) {
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-        std::filesystem::remove(locked / "PROBE");
-        GTEST_SKIP() << "this user may write into a read-only directory";
-    }
+    const test_support::HostUser who = test_support::ordinary_user();
+    lock_in_directory(run, who, std::filesystem::perms::owner_read);
     run.machine.press({keys::enter, keys::escape});
-    save_file(run.editor);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-    EXPECT_EQ(run.refusal_beeps(), 1);
-    EXPECT_TRUE(run.name_is_all_zero());
-    EXPECT_TRUE(run.editor.state.modified);
+    const DialogOutcome outcome = test_support::run_as(who, [&] { return run_save(run); });
+    std::filesystem::permissions(run.drive.path() / "LOCKED", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(outcome.saved);  // by Esc after the message
+    EXPECT_EQ(outcome.refusal_beeps, 1);
+    EXPECT_TRUE(outcome.name_cleared);
+    EXPECT_TRUE(outcome.modified);
     EXPECT_EQ(run.entries(), (std::vector<std::string>{"LOCKED", "LOCKED/OLD.TXT"}));
     EXPECT_EQ(run.file("LOCKED/OLD.TXT"), "OLD");
+}
+
+TEST(SaveDialog, a_file_the_user_may_write_is_saved_though_its_directory_is_locked) {
+    SaveRun run("LOCKED\\OLD.TXT");
+    const test_support::HostUser who = test_support::ordinary_user();
+    lock_in_directory(run, who, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    run.machine.press(keys::enter);
+    const DialogOutcome outcome = test_support::run_as(who, [&] { return run_save(run); });
+    std::filesystem::permissions(run.drive.path() / "LOCKED", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(outcome.saved);
+    EXPECT_EQ(outcome.refusal_beeps, 0);
+    EXPECT_FALSE(outcome.modified);
+    EXPECT_EQ(run.entries(), (std::vector<std::string>{"LOCKED", "LOCKED/OLD.TXT"}));
+    EXPECT_EQ(run.file("LOCKED/OLD.TXT"), "HELLO\r\n\x1A");
+}
+
+// A second name keeps the save from replacing the file; it is written over and put back.
+TEST(SaveDialog, a_save_over_a_hard_linked_file_that_fails_shows_write_error_and_puts_both_names_back) {
+    const std::uint64_t room[] = {0, 3, 11, 13};
+    for (const std::uint64_t free_bytes : room) {
+        SCOPED_TRACE(free_bytes);
+        SaveRun run("OLD.TXT", "HELLO WORLD\r\n");
+        run.drive.write("OLD.TXT", "OLD BYTES\r\n\x1A");
+        std::filesystem::create_hard_link(run.drive.path() / "OLD.TXT", run.drive.path() / "LINK.TXT");
+        run.machine.dos().set_free_space(free_bytes);
+        run.machine.press(keys::enter);
+        const DialogOutcome outcome = run_save(run);
+
+        EXPECT_FALSE(outcome.saved);  // the field waits again
+        test_support::expect_refusal_with_pause(run.machine, 30);
+        EXPECT_TRUE(outcome.modified);
+        // The create succeeded: the name stays, in the record and the frame.
+        EXPECT_FALSE(outcome.name_cleared);
+        EXPECT_EQ(run.frame_name_area(), frame_with("OLD.TXT"));
+        EXPECT_EQ(run.entries(), (std::vector<std::string>{"LINK.TXT", "OLD.TXT"}));
+        EXPECT_EQ(run.file("OLD.TXT"), "OLD BYTES\r\n\x1A");
+        EXPECT_EQ(run.file("LINK.TXT"), "OLD BYTES\r\n\x1A");
+    }
 }
 
 }  // namespace

@@ -59,10 +59,9 @@ public:
     // DOS 3Ch: empties an existing file (matched as every name is) or makes a new one with
     // the name as given. The handle is open for writing.
     DosReply<std::uint16_t> create(std::string_view path);
-    // Like create, but the old file stays untouched until close: the bytes go to a new file
-    // beside it, and close replaces the old file with it (keeping the old file's permission
-    // bits) only when every write and the flush to disk succeeded. Otherwise close reports
-    // the failure, the new file is removed and the old one is left as it was.
+    // Like create, for a save: the file takes the new bytes only when every write and the
+    // close succeed, and keeps what it was besides its bytes; after a failure the old file is
+    // left as it was and close reports it (see create_replacing_file).
     DosReply<std::uint16_t> create_replacing(std::string_view path);
     // DOS 3Dh with an access code (see platform::access).
     DosReply<std::uint16_t> open(std::string_view path, std::uint8_t access_code);

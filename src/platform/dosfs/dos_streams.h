@@ -1,4 +1,4 @@
-// What a DOS file handle leads to: a host file, a file that replaces another when it is
+// What a DOS file handle leads to: a host file, a save that replaces a file when it is
 // closed, the printer, or NUL.
 #pragma once
 
@@ -36,9 +36,18 @@ DosReply<std::unique_ptr<DosStream>> open_host_file(const std::filesystem::path&
                                                     FreeSpace& free_space);
 // An existing file emptied, or a new one, for writing.
 DosReply<std::unique_ptr<DosStream>> create_host_file(const std::filesystem::path& path, FreeSpace& free_space);
-// A new hidden file beside `path` (beside the target when `path` is a symbolic link) that
-// replaces it on a close that follows only successful writes.
+// A save of `path` (of its target when `path` is a symbolic link), for writing. The file
+// takes the text on a close that follows only successful writes; after any failure, and
+// when the stream is never closed, the old file is left byte for byte as it was and nothing
+// is left beside it. The saved file keeps the old one's owner, group, permission bits,
+// extended attributes (ACLs among them) and hard links: the text goes to a hidden file
+// beside it, made readable by its owner only, that is renamed over it when it can take all
+// of these; otherwise the old file is rewritten in place, its old bytes kept in memory to
+// put back. A brand-new file gets mode 0666 less the umask. An old file rewritten in place
+// must be readable and at most `most_bytes_rewritten_in_place` long, else access_denied.
 DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space);
+// Far more than the editor's own files; a larger file is refused rather than put at risk.
+constexpr std::uint64_t most_bytes_rewritten_in_place = 16 * 1024 * 1024;
 // One print job: the printer is opened now and closed with the stream.
 DosReply<std::unique_ptr<DosStream>> open_printer(PrinterDevice& printer, bool readable);
 std::unique_ptr<DosStream> open_nul();

@@ -1,98 +1,13 @@
-// Host files behind DOS handles, and the file that replaces another only once it is safely
-// on disk.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
+// Host files behind DOS handles.
 #include <cerrno>
-#include <string>
 #include <utility>
 
 #include "platform/dosfs/dos_streams.h"
+#include "platform/dosfs/host_file_io.h"
 
 namespace wup::platform::dosfs {
 
 namespace {
-
-constexpr int common_flags = O_CLOEXEC | O_NOCTTY;
-constexpr mode_t new_file_mode = 0666;  // narrowed by the umask
-constexpr int most_link_hops = 40;
-constexpr int temporary_name_attempts = 1000;
-
-DosError open_error(int error, DosError missing) {
-    switch (error) {
-        case ENOENT: return missing;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP: return DosError::path_not_found;
-        case EMFILE:
-        case ENFILE: return DosError::too_many_open_files;
-        default: return DosError::access_denied;  // EACCES, EPERM, EROFS, EISDIR, ENOSPC, ...
-    }
-}
-
-// A descriptor opened without blocking is kept only when it is a regular file: a pipe or a
-// device could otherwise hang the editor on open or read.
-DosError keep_only_regular_file(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return DosError::access_denied;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) return DosError::access_denied;
-    return DosError::none;
-}
-
-DosReply<int> open_regular(const std::filesystem::path& path, int flags, DosError missing) {
-    const int fd = ::open(path.c_str(), flags | common_flags | O_NONBLOCK, new_file_mode);
-    if (fd == -1) return {-1, open_error(errno, missing)};
-    if (const DosError error = keep_only_regular_file(fd); error != DosError::none) {
-        ::close(fd);
-        return {-1, error};
-    }
-    return {fd};
-}
-
-DosReply<std::size_t> read_fully(int fd, std::span<std::uint8_t> into) {
-    std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t got = ::read(fd, into.data() + done, into.size() - done);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            if (done == 0) return {0, DosError::read_fault};
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return {done};
-}
-
-// A full disk (real, or the test's limit) gives a short count; any other failure before the
-// first byte is a write fault.
-DosReply<std::size_t> write_fully(int fd, std::span<const std::uint8_t> bytes, FreeSpace& free_space) {
-    std::size_t allowed = bytes.size();
-    if (free_space) allowed = static_cast<std::size_t>(std::min<std::uint64_t>(allowed, *free_space));
-    std::size_t done = 0;
-    DosError error = DosError::none;
-    while (done < allowed) {
-        const ssize_t put = ::write(fd, bytes.data() + done, allowed - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            if (errno != ENOSPC && errno != EDQUOT && errno != EFBIG && done == 0) error = DosError::write_fault;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (free_space) *free_space -= done;
-    return {done, error};
-}
-
-// DOS sets a file's end at the file pointer when it is asked to write nothing.
-DosReply<std::size_t> cut_at_file_pointer(int fd) {
-    const off_t here = lseek(fd, 0, SEEK_CUR);
-    if (here == -1 || ftruncate(fd, here) != 0) return {0, DosError::write_fault};
-    return {0};
-}
 
 class HostFileStream final : public DosStream {
 public:
@@ -129,107 +44,6 @@ private:
     FreeSpace& free_space_;
 };
 
-struct OldFile {
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-};
-
-class ReplacingFileStream final : public DosStream {
-public:
-    ReplacingFileStream(int fd, std::filesystem::path temporary, std::filesystem::path target,
-                        std::optional<OldFile> old_file, FreeSpace& free_space)
-        : fd_(fd),
-          temporary_(std::move(temporary)),
-          target_(std::move(target)),
-          old_file_(old_file),
-          free_space_(free_space) {}
-    ~ReplacingFileStream() override {
-        if (fd_ != -1) discard();
-    }
-    ReplacingFileStream(const ReplacingFileStream&) = delete;
-    ReplacingFileStream& operator=(const ReplacingFileStream&) = delete;
-
-    DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
-    DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
-        const DosReply<std::size_t> reply = bytes.empty() ? cut_at_file_pointer(fd_) : write_fully(fd_, bytes, free_space_);
-        if (!reply.ok() || reply.value < bytes.size()) failed_ = true;
-        return reply;
-    }
-    DosReply<std::uint32_t> seek(std::uint32_t offset) override {
-        if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == -1) {
-            failed_ = true;
-            return {0, DosError::invalid_handle};
-        }
-        return {offset};
-    }
-    DosError close() override {
-        if (failed_ || !take_old_file_permissions() || fsync(fd_) != 0) return discard();
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && errno != EINTR) {
-            ::unlink(temporary_.c_str());
-            return DosError::write_fault;
-        }
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            ::unlink(temporary_.c_str());
-            return DosError::write_fault;
-        }
-        sync_directory();
-        return DosError::none;
-    }
-
-private:
-    DosError discard() {
-        ::close(std::exchange(fd_, -1));
-        ::unlink(temporary_.c_str());
-        return DosError::write_fault;
-    }
-
-    bool take_old_file_permissions() {
-        if (!old_file_) return true;
-        // Only the superuser may give a file away; for anyone else the new file stays theirs,
-        // which loses nothing of its content.
-        if (old_file_->owner != geteuid() || old_file_->group != getegid()) {
-            [[maybe_unused]] const int ignored = fchown(fd_, old_file_->owner, old_file_->group);
-        }
-        return fchmod(fd_, old_file_->mode & 07777) == 0;
-    }
-
-    // The rename is on disk only once the directory is. Its failure comes after the old
-    // file has already been replaced, so there is nothing left to report it against.
-    void sync_directory() {
-        const int dir = ::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | common_flags);
-        if (dir == -1) return;
-        [[maybe_unused]] const int ignored = fsync(dir);
-        ::close(dir);
-    }
-
-    int fd_;
-    std::filesystem::path temporary_;
-    std::filesystem::path target_;
-    std::optional<OldFile> old_file_;
-    FreeSpace& free_space_;
-    bool failed_ = false;
-};
-
-// The file that a chain of symbolic links ends at (which need not exist yet).
-DosReply<std::filesystem::path> link_target(std::filesystem::path path) {
-    for (int hop = 0; hop < most_link_hops; ++hop) {
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0) {
-            if (errno == ENOENT) return {path};
-            return {{}, open_error(errno, DosError::path_not_found)};
-        }
-        if (!S_ISLNK(info.st_mode)) return {path};
-        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return {{}, DosError::access_denied};
-        target.resize(static_cast<std::size_t>(length));
-        path = path.parent_path() / std::filesystem::path(target);
-    }
-    return {{}, DosError::path_not_found};
-}
-
 }  // namespace
 
 DosReply<std::unique_ptr<DosStream>> open_host_file(const std::filesystem::path& path, HostAccess access,
@@ -244,34 +58,6 @@ DosReply<std::unique_ptr<DosStream>> create_host_file(const std::filesystem::pat
     const DosReply<int> fd = open_regular(path, O_WRONLY | O_CREAT | O_TRUNC, DosError::path_not_found);
     if (!fd.ok()) return {nullptr, fd.error};
     return {std::make_unique<HostFileStream>(fd.value, HostAccess::write, free_space)};
-}
-
-DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space) {
-    const DosReply<std::filesystem::path> target = link_target(path);
-    if (!target.ok()) return {nullptr, target.error};
-
-    std::optional<OldFile> old_file;
-    struct stat info {};
-    if (stat(target.value.c_str(), &info) == 0) {
-        // The old file must be one that create could have emptied.
-        if (!S_ISREG(info.st_mode) || faccessat(AT_FDCWD, target.value.c_str(), W_OK, AT_EACCESS) != 0) {
-            return {nullptr, DosError::access_denied};
-        }
-        old_file = OldFile{info.st_mode, info.st_uid, info.st_gid};
-    } else if (errno != ENOENT) {
-        return {nullptr, open_error(errno, DosError::path_not_found)};
-    }
-
-    const std::filesystem::path directory = target.value.parent_path();
-    const std::string stem = ".wup-save-" + std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
-        std::filesystem::path temporary = directory / (stem + std::to_string(attempt) + ".tmp");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | common_flags, new_file_mode);
-        if (fd == -1 && errno == EEXIST) continue;
-        if (fd == -1) return {nullptr, open_error(errno, DosError::path_not_found)};
-        return {std::make_unique<ReplacingFileStream>(fd, std::move(temporary), target.value, old_file, free_space)};
-    }
-    return {nullptr, DosError::access_denied};
 }
 
 }  // namespace wup::platform::dosfs

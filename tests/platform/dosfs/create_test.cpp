@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfs/drive_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace wup::platform::dosfs_testing {
 namespace {
@@ -72,17 +73,27 @@ TEST_F(DosCreate, every_failure_is_reported_and_makes_nothing) {
 }
 
 TEST_F(DosCreate, files_and_directories_we_may_not_write_are_access_denied) {
-    if (!permissions_are_enforced()) GTEST_SKIP() << "the superuser may write everything";
+    const test_support::HostUser who = test_support::ordinary_user();
     make_file("readonly.txt", "keep");
+    test_support::give_to(root() / "readonly.txt", who);
     std::filesystem::permissions(root() / "readonly.txt", std::filesystem::perms::owner_read);
     make_directory("closed");
+    test_support::give_to(root() / "closed", who);
     std::filesystem::permissions(root() / "closed", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    DosFileSystem& drive = dos();
-    EXPECT_EQ(drive.create("READONLY.TXT").error, DosError::access_denied);
-    EXPECT_EQ(drive.create_replacing("READONLY.TXT").error, DosError::access_denied);
-    EXPECT_EQ(drive.create("CLOSED\\NEW.TXT").error, DosError::access_denied);
-    EXPECT_EQ(drive.create_replacing("CLOSED\\NEW.TXT").error, DosError::access_denied);
+    struct Refusals {
+        DosError file, file_replacing, in_directory, in_directory_replacing;
+    };
+    const Refusals got = test_support::run_as(who, [&] {
+        DosFileSystem& drive = dos();
+        return Refusals{drive.create("READONLY.TXT").error, drive.create_replacing("READONLY.TXT").error,
+                        drive.create("CLOSED\\NEW.TXT").error, drive.create_replacing("CLOSED\\NEW.TXT").error};
+    });
+    EXPECT_EQ(got.file, DosError::access_denied);
+    EXPECT_EQ(got.file_replacing, DosError::access_denied);
+    EXPECT_EQ(got.in_directory, DosError::access_denied);
+    EXPECT_EQ(got.in_directory_replacing, DosError::access_denied);
     EXPECT_EQ(contents("readonly.txt"), "keep");
+    EXPECT_EQ(host_names("closed"), Names{});
 }
 
 class DosCreateReplacing : public DriveTest {};

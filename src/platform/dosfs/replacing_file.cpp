@@ -1,0 +1,317 @@
+// The file a save writes. It keeps what the old file was: a new file beside the old one
+// replaces it only when the new file can take the old one's owner, group, permission bits
+// and extended attributes, and the old file has no other name; otherwise the old file itself
+// is rewritten, its old bytes kept in memory to put back when the save fails.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dosfs/dos_streams.h"
+#include "platform/dosfs/file_metadata.h"
+#include "platform/dosfs/host_file_io.h"
+
+namespace wup::platform::dosfs {
+
+namespace {
+
+constexpr int most_link_hops = 40;
+constexpr int temporary_name_attempts = 1000;
+// The text goes into a file nobody else may read; it takes its final mode just before it
+// replaces the old file.
+constexpr mode_t private_mode = 0600;
+constexpr mode_t permission_bits = 07777;
+
+// The old file as the save found it.
+struct OldFile {
+    FileDescriptor fd;
+    struct stat info {};
+    bool readable = false;
+};
+
+struct TemporaryFile {
+    FileDescriptor fd;
+    std::filesystem::path path;
+};
+
+// The rename is on disk only once the directory is. Its failure comes after the old file
+// has already been replaced, so there is nothing left to report it against.
+void sync_directory(const std::filesystem::path& directory) {
+    const FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | common_open_flags));
+    if (!dir) return;
+    [[maybe_unused]] const int ignored = fsync(dir.get());
+}
+
+bool write_at(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole(int fd, off_t size) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return std::nullopt;
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+// The new bytes go to a hidden file beside the old one, which it replaces on a close that
+// follows only successful writes.
+class RenamingSave final : public DosStream {
+public:
+    RenamingSave(TemporaryFile temporary, std::filesystem::path target, mode_t final_mode,
+                 std::optional<ExtendedAttributes> attributes, FreeSpace& free_space)
+        : fd_(std::move(temporary.fd)),
+          temporary_(std::move(temporary.path)),
+          target_(std::move(target)),
+          final_mode_(final_mode),
+          attributes_(std::move(attributes)),
+          free_space_(free_space) {}
+    ~RenamingSave() override {
+        if (fd_) discard();
+    }
+    RenamingSave(const RenamingSave&) = delete;
+    RenamingSave& operator=(const RenamingSave&) = delete;
+
+    DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
+    DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
+        const int fd = fd_.get();
+        const DosReply<std::size_t> reply = bytes.empty() ? cut_at_file_pointer(fd) : write_fully(fd, bytes, free_space_);
+        if (!reply.ok() || reply.value < bytes.size()) failed_ = true;
+        return reply;
+    }
+    DosReply<std::uint32_t> seek(std::uint32_t offset) override {
+        if (lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) == -1) {
+            failed_ = true;
+            return {0, DosError::invalid_handle};
+        }
+        return {offset};
+    }
+    DosError close() override {
+        if (failed_ || !finish()) return discard();
+        if (::close(fd_.release()) != 0 && errno != EINTR) {
+            ::unlink(temporary_.c_str());
+            return DosError::write_fault;
+        }
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            ::unlink(temporary_.c_str());
+            return DosError::write_fault;
+        }
+        sync_directory(target_.parent_path());
+        return DosError::none;
+    }
+
+private:
+    // The attributes are given once more now: writing to a file takes its capabilities away.
+    bool finish() {
+        const int fd = fd_.get();
+        if (attributes_ && !give_extended_attributes(fd, *attributes_)) return false;
+        return fchmod(fd, final_mode_) == 0 && fsync(fd) == 0;
+    }
+    DosError discard() {
+        fd_ = FileDescriptor();
+        ::unlink(temporary_.c_str());
+        return DosError::write_fault;
+    }
+
+    FileDescriptor fd_;
+    std::filesystem::path temporary_;
+    std::filesystem::path target_;
+    mode_t final_mode_;
+    std::optional<ExtendedAttributes> attributes_;  // nothing for a new file: it keeps its own
+    FreeSpace& free_space_;
+    bool failed_ = false;
+};
+
+// The new bytes go over the old ones; the old file keeps its owner, group, mode, attributes
+// and every name it has. A failed save puts the old bytes, length and times back.
+class RewritingSave final : public DosStream {
+public:
+    RewritingSave(OldFile old, std::vector<std::uint8_t> old_bytes, std::filesystem::path target, FreeSpace& free_space)
+        : fd_(std::move(old.fd)),
+          old_info_(old.info),
+          old_bytes_(std::move(old_bytes)),
+          old_attributes_(read_extended_attributes(fd_.get()).value_or(ExtendedAttributes{})),
+          target_(std::move(target)),
+          free_space_(free_space) {}
+    ~RewritingSave() override {
+        if (fd_) roll_back();
+    }
+    RewritingSave(const RewritingSave&) = delete;
+    RewritingSave& operator=(const RewritingSave&) = delete;
+
+    DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
+    DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
+        const int fd = fd_.get();
+        const DosReply<std::size_t> reply = bytes.empty() ? cut_at_file_pointer(fd) : write_fully(fd, bytes, free_space_);
+        if (!reply.ok() || reply.value < bytes.size()) failed_ = true;
+        // The file as written so far ends where the last write did, or at a cut.
+        const off_t here = lseek(fd, 0, SEEK_CUR);
+        if (here == -1) failed_ = true;
+        else end_ = bytes.empty() ? here : std::max(end_, here);
+        return reply;
+    }
+    DosReply<std::uint32_t> seek(std::uint32_t offset) override {
+        if (lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) == -1) {
+            failed_ = true;
+            return {0, DosError::invalid_handle};
+        }
+        return {offset};
+    }
+    DosError close() override {
+        const int fd = fd_.get();
+        if (failed_ || !still_under_its_name() || ftruncate(fd, end_) != 0) return roll_back();
+        restore_metadata();
+        if (fsync(fd) != 0) return roll_back();
+        if (::close(fd_.release()) != 0 && errno != EINTR) return DosError::write_fault;
+        return DosError::none;
+    }
+
+private:
+    // A file removed or replaced meanwhile would take the text where nobody finds it.
+    bool still_under_its_name() const {
+        struct stat now {};
+        return stat(target_.c_str(), &now) == 0 && now.st_dev == old_info_.st_dev && now.st_ino == old_info_.st_ino;
+    }
+    // Writing takes away a file's capabilities and, unless the superuser writes, its
+    // set-user-ID and set-group-ID bits; whoever may set them again does.
+    void restore_metadata() {
+        const int fd = fd_.get();
+        restore_extended_attributes(fd, old_attributes_);
+        struct stat now {};
+        if (fstat(fd, &now) != 0 || (now.st_mode & permission_bits) == (old_info_.st_mode & permission_bits)) return;
+        [[maybe_unused]] const int ignored = fchmod(fd, old_info_.st_mode & permission_bits);
+    }
+    // The old bytes go back into blocks the file held already, so they do not count against
+    // the free space of a disk made small.
+    DosError roll_back() {
+        const int fd = fd_.get();
+        if (ftruncate(fd, old_info_.st_size) == 0 && write_at(fd, old_bytes_, 0)) {
+            const struct timespec times[2] = {old_info_.st_atim, old_info_.st_mtim};
+            [[maybe_unused]] const int ignored = futimens(fd, times);
+        }
+        restore_metadata();
+        [[maybe_unused]] const int ignored = fsync(fd);
+        fd_ = FileDescriptor();
+        return DosError::write_fault;
+    }
+
+    FileDescriptor fd_;
+    struct stat old_info_;
+    std::vector<std::uint8_t> old_bytes_;
+    ExtendedAttributes old_attributes_;
+    std::filesystem::path target_;
+    FreeSpace& free_space_;
+    off_t end_ = 0;
+    bool failed_ = false;
+};
+
+// The file that a chain of symbolic links ends at (which need not exist yet).
+DosReply<std::filesystem::path> link_target(std::filesystem::path path) {
+    for (int hop = 0; hop < most_link_hops; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return {path};
+            return {{}, open_error(errno, DosError::path_not_found)};
+        }
+        if (!S_ISLNK(info.st_mode)) return {path};
+        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return {{}, DosError::access_denied};
+        target.resize(static_cast<std::size_t>(length));
+        path = path.parent_path() / std::filesystem::path(target);
+    }
+    return {{}, DosError::path_not_found};
+}
+
+// The old file must be one that create could have emptied; a file we may write but not
+// read is opened for writing only. Nothing when there is no old file.
+DosReply<std::optional<OldFile>> open_old_file(const std::filesystem::path& target) {
+    OldFile old;
+    DosReply<int> fd = open_regular(target, O_RDWR, DosError::file_not_found);
+    old.readable = fd.ok();
+    if (fd.error == DosError::access_denied) fd = open_regular(target, O_WRONLY, DosError::file_not_found);
+    if (fd.error == DosError::file_not_found) return {std::nullopt};
+    if (!fd.ok()) return {std::nullopt, fd.error};
+    old.fd = FileDescriptor(fd.value);
+    if (fstat(old.fd.get(), &old.info) != 0) return {std::nullopt, DosError::access_denied};
+    return {std::move(old)};
+}
+
+DosReply<TemporaryFile> create_temporary_beside(const std::filesystem::path& target) {
+    const std::filesystem::path directory = target.parent_path();
+    const std::string stem = ".wup-save-" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
+        std::filesystem::path temporary = directory / (stem + std::to_string(attempt) + ".tmp");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | common_open_flags, private_mode);
+        if (fd == -1 && errno == EEXIST) continue;
+        if (fd == -1) return {{}, open_error(errno, DosError::path_not_found)};
+        return {{FileDescriptor(fd), std::move(temporary)}};
+    }
+    return {{}, DosError::access_denied};
+}
+
+// A new file that can become what the old one was: it takes the owner, group and attributes
+// now, while it is empty, and the mode when the text is complete. Nothing when it cannot.
+std::unique_ptr<DosStream> replacement_for(const OldFile& old, const std::filesystem::path& target,
+                                           FreeSpace& free_space) {
+    DosReply<TemporaryFile> temporary = create_temporary_beside(target);
+    if (!temporary.ok()) return nullptr;
+    const int fd = temporary.value.fd.get();
+    std::optional<ExtendedAttributes> attributes = read_extended_attributes(old.fd.get());
+    // An ACL taken over widens the mode; the text is still written privately.
+    const bool fits = attributes && give_owner_and_group(fd, old.info.st_uid, old.info.st_gid) &&
+                      give_extended_attributes(fd, *attributes) && fchmod(fd, private_mode) == 0;
+    if (!fits) {
+        ::unlink(temporary.value.path.c_str());
+        return nullptr;
+    }
+    return std::make_unique<RenamingSave>(std::move(temporary.value), target, old.info.st_mode & permission_bits,
+                                          std::move(attributes), free_space);
+}
+
+DosReply<std::unique_ptr<DosStream>> rewrite_in_place(OldFile old, const std::filesystem::path& target,
+                                                      FreeSpace& free_space) {
+    // Without its old bytes a failed save could not put the file back.
+    if (!old.readable || static_cast<std::uint64_t>(old.info.st_size) > most_bytes_rewritten_in_place) return {nullptr, DosError::access_denied};
+    std::optional<std::vector<std::uint8_t>> old_bytes = read_whole(old.fd.get(), old.info.st_size);
+    if (!old_bytes) return {nullptr, DosError::access_denied};
+    return {std::make_unique<RewritingSave>(std::move(old), std::move(*old_bytes), target, free_space)};
+}
+
+}  // namespace
+
+DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space) {
+    const DosReply<std::filesystem::path> target = link_target(path);
+    if (!target.ok()) return {nullptr, target.error};
+    DosReply<std::optional<OldFile>> old = open_old_file(target.value);
+    if (!old.ok()) return {nullptr, old.error};
+
+    if (!old.value) {
+        DosReply<TemporaryFile> temporary = create_temporary_beside(target.value);
+        if (!temporary.ok()) return {nullptr, temporary.error};
+        return {std::make_unique<RenamingSave>(std::move(temporary.value), target.value, created_file_mode(),
+                                               std::nullopt, free_space)};
+    }
+    if (old.value->info.st_nlink == 1) {
+        if (std::unique_ptr<DosStream> save = replacement_for(*old.value, target.value, free_space)) return {std::move(save)};
+    }
+    return rewrite_in_place(std::move(*old.value), target.value, free_space);
+}
+
+}  // namespace wup::platform::dosfs

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs/dos_streams.h"
+#include "platform/dosfs/save_fixture.h"
+#include "support/ordinary_user.h"
+
+namespace wup::platform::dosfs_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+using dosfs::most_bytes_rewritten_in_place;
+using test_support::give_to;
+using test_support::HostUser;
+
+class SaveFaults : public SaveTest {};
+
+struct CutCase {
+    std::string_view behaviour;
+    std::string_view old_text;
+    std::string_view new_text;
+    bool hard_linked;  // a second name keeps the save from replacing the file: it is rewritten
+};
+
+TEST_F(SaveFaults, a_disk_that_fills_at_any_byte_of_the_save_leaves_the_old_file_as_it_was) {
+    const CutCase cases[] = {
+        {"a longer old file replaced", "a longer old text\r\n\x1a", "new", false},
+        {"a shorter old file replaced", "old", "a much longer new text", false},
+        {"a longer old file rewritten in place", "a longer old text\r\n\x1a", "new", true},
+        {"a shorter old file rewritten in place", "old", "a much longer new text", true},
+    };
+    const fs::file_time_type old_time = fs::file_time_type::clock::now() - std::chrono::hours(50);
+    for (const CutCase& c : cases) {
+        const Names names = c.hard_linked ? Names{"notes.txt", "other.txt"} : Names{"notes.txt"};
+        const std::size_t whole = c.new_text.size() + file_end.size();
+        for (std::size_t room = 0; room <= whole; ++room) {
+            SCOPED_TRACE(std::string(c.behaviour) + ", room for " + std::to_string(room) + " bytes");
+            clear_drive();
+            make_file("notes.txt", c.old_text);
+            if (c.hard_linked) fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+            fs::last_write_time(root() / "notes.txt", old_time);
+            const ino_t inode = info("notes.txt").st_ino;
+            DosFileSystem& drive = dos();
+            drive.set_free_space(room);
+
+            const bool fits = room == whole;
+            EXPECT_EQ(save(drive, "NOTES.TXT", c.new_text), fits ? saved : cut_short);
+            EXPECT_EQ(host_names(), names);
+            for (const std::string& name : names) {
+                EXPECT_EQ(contents(name), fits ? saved_text(c.new_text) : std::string(c.old_text)) << name;
+            }
+            if (c.hard_linked) {
+                EXPECT_EQ(info("notes.txt").st_nlink, 2u);
+                EXPECT_EQ(info("notes.txt").st_ino, inode);
+            }
+            if (!fits) {
+                EXPECT_EQ(fs::last_write_time(root() / "notes.txt"), old_time);
+            }
+        }
+    }
+}
+
+TEST_F(SaveFaults, a_save_in_place_never_closed_puts_the_old_file_back) {
+    make_file("notes.txt", "the old text, longer");
+    fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+    {
+        DosFileSystem drive(root(), root(), printer);
+        const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
+        ASSERT_TRUE(handle.ok());
+        ASSERT_EQ(drive.write(handle.value, bytes_of("half")).value, 4u);
+        EXPECT_EQ(contents("other.txt"), "halfold text, longer");  // it is written in place
+    }
+    EXPECT_EQ(contents("notes.txt"), "the old text, longer");
+    EXPECT_EQ(host_names(), (Names{"notes.txt", "other.txt"}));
+}
+
+struct VanishedCase {
+    std::string_view behaviour;
+    bool hard_linked;
+    bool removed_during_the_save;  // else before it began
+    SaveResult result;
+    Names names;
+};
+
+TEST_F(SaveFaults, a_file_removed_before_or_during_the_save) {
+    const VanishedCase cases[] = {
+        {"removed before the save: it is made anew", false, false, saved, {"notes.txt"}},
+        {"removed while its replacement was written", false, true, saved, {"notes.txt"}},
+        // Rewritten in place, the text would end up in a file with no name.
+        {"removed while it was rewritten in place", true, true, failed_at_close, {"other.txt"}},
+    };
+    for (const VanishedCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        clear_drive();
+        make_file("notes.txt", "old");
+        if (c.hard_linked) fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+        const auto remove = [&] { fs::remove(root() / "notes.txt"); };
+        if (!c.removed_during_the_save) remove();
+        EXPECT_EQ(save(dos(), "notes.txt", "new", c.removed_during_the_save ? remove : std::function<void()>{}), c.result);
+        EXPECT_EQ(host_names(), c.names);
+        if (c.result == saved) {
+            EXPECT_EQ(contents("notes.txt"), saved_text("new"));
+        }
+        if (c.hard_linked) {
+            EXPECT_EQ(contents("other.txt"), "old");
+        }
+    }
+}
+
+TEST_F(SaveFaults, a_file_rewritten_in_place_is_kept_in_memory_only_up_to_a_limit) {
+    const std::pair<std::uintmax_t, SaveResult> cases[] = {
+        {most_bytes_rewritten_in_place, saved},
+        {most_bytes_rewritten_in_place + 1, refused},
+    };
+    for (const auto& [size, result] : cases) {
+        SCOPED_TRACE(size);
+        clear_drive();
+        make_file("big.txt");
+        fs::resize_file(root() / "big.txt", size);
+        fs::create_hard_link(root() / "big.txt", root() / "other.txt");
+        EXPECT_EQ(save(dos(), "BIG.TXT", "new"), result);
+        EXPECT_EQ(fs::file_size(root() / "other.txt"), result == saved ? saved_text("new").size() : size);
+        EXPECT_EQ(host_names(), (Names{"big.txt", "other.txt"}));
+    }
+}
+
+struct RefusalCase {
+    std::string_view behaviour;
+    std::optional<mode_t> mode;  // nothing: no old file
+    bool directory_writable;
+};
+
+// The directory's permissions only count for the ordinary user the save runs as.
+TEST_F(SaveFaults, a_file_the_user_may_not_write_or_could_not_put_back_is_refused_and_left_alone) {
+    const RefusalCase cases[] = {
+        {"a read-only file", 0444, true},
+        {"a read-only file in a directory the user may not write", 0444, false},
+        {"a new file in a directory the user may not write", std::nullopt, false},
+        // Rewritten in place, it could not be read back to undo a failed save.
+        {"a write-only file in a directory the user may not write", 0200, false},
+    };
+    const HostUser who = test_support::ordinary_user();
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        clear_drive();
+        make_directory("docs");
+        const Names names = c.mode ? Names{"notes.txt"} : Names{};
+        if (c.mode) {
+            make_file("docs/notes.txt", "old");
+            set_mode("docs/notes.txt", *c.mode);
+            give_to(root() / "docs/notes.txt", who);
+        }
+        if (c.directory_writable) give_to(root() / "docs", who);
+        else set_mode("docs", 0555);
+        const SaveResult result = test_support::run_as(who, [&] { return save(dos(), "DOCS\\NOTES.TXT", "new"); });
+        set_mode("docs", 0755);
+        EXPECT_EQ(result, refused);
+        EXPECT_EQ(host_names("docs"), names);
+        if (c.mode) {
+            EXPECT_EQ(mode("docs/notes.txt"), *c.mode);
+            EXPECT_EQ(contents("docs/notes.txt"), "old");
+        }
+    }
+}
+
+TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_rewritten_and_put_back_on_a_full_disk) {
+    const std::pair<std::optional<std::uint64_t>, SaveResult> cases[] = {
+        {std::nullopt, saved},
+        {0, cut_short},
+        {5, cut_short},
+    };
+    const HostUser who = test_support::ordinary_user();
+    for (const auto& [room, result] : cases) {
+        SCOPED_TRACE(room ? std::to_string(*room) + " bytes free" : "room enough");
+        clear_drive();
+        make_file("docs/notes.txt", "the old text");
+        give_to(root() / "docs/notes.txt", who);
+        set_mode("docs", 0555);
+        const SaveResult got = test_support::run_as(who, [&, room = room] {
+            DosFileSystem& drive = dos();
+            drive.set_free_space(room);
+            return save(drive, "DOCS\\NOTES.TXT", "the new text");
+        });
+        set_mode("docs", 0755);
+        EXPECT_EQ(got, result);
+        EXPECT_EQ(host_names("docs"), Names{"notes.txt"});
+        EXPECT_EQ(contents("docs/notes.txt"), result == saved ? saved_text("the new text") : "the old text");
+    }
+}
+
+}  // namespace
+}  // namespace wup::platform::dosfs_testing
