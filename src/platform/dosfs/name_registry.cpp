@@ -54,6 +54,8 @@ std::vector<DirectoryEntry> NameRegistry::named(const std::filesystem::path& dir
 
     if (!new_entries.empty()) {
         const std::vector<std::string> fresh = short_names_for(sorted_host_names);
+        // The names of the entries that have just gone are held through this listing: the
+        // lookup that runs on it may be for such a name, and must not reach a newcomer.
         ShortNameClaims claims;
         for (const auto& [host_name, short_name] : known) claims.claim(short_name);
         std::vector<std::size_t> displaced;

@@ -17,10 +17,12 @@ constexpr const char* budget = "project budget.txt";
 
 class StableNames : public DriveTest {
 protected:
-    // The text of the file that `dos_path` opens, or what went wrong.
+    static std::string failure(DosError error) { return "error " + std::to_string(static_cast<int>(error)); }
+
+    // The text of the file that `dos_path` opens, or the failure.
     std::string read_through(DosFileSystem& drive, std::string_view dos_path) {
         const DosReply<std::uint16_t> handle = drive.open(dos_path, access::read_only_deny_write);
-        if (!handle.ok()) return "error " + std::to_string(static_cast<int>(handle.error));
+        if (!handle.ok()) return failure(handle.error);
         std::array<std::uint8_t, 64> buffer{};
         const std::size_t count = drive.read(handle.value, buffer).value;
         drive.close(handle.value);
@@ -95,7 +97,7 @@ TEST_F(StableNames, a_vanished_entry_frees_its_name_after_the_listing_that_misse
 
     // The listing that finds the report gone gives its name to nobody: a name held from
     // before cannot reach the file that arrived meanwhile.
-    EXPECT_EQ(read_through(drive, "PROJEC~1.TXT"), "error " + std::to_string(static_cast<int>(DosError::file_not_found)));
+    EXPECT_EQ(read_through(drive, "PROJEC~1.TXT"), failure(DosError::file_not_found));
     EXPECT_EQ(found_names(drive, "*.TXT", 0), Names{"PROJEC~2.TXT"});
     // Later on it is free again.
     make_file("project zeta.txt", "zeta");
@@ -118,7 +120,7 @@ TEST_F(StableNames, an_entry_is_its_host_name_so_a_file_made_again_keeps_its_nam
     // The renamed file is new: it may not take the name the zeta file had in this listing.
     EXPECT_EQ(found_names(drive, "*.TXT", 0), (Names{"PROJEC~3.TXT", "PROJEC~4.TXT", "PROJEC~1.TXT"}));
     EXPECT_EQ(read_through(drive, "PROJEC~4.TXT"), "zeta");
-    EXPECT_EQ(read_through(drive, "PROJEC~2.TXT"), "error " + std::to_string(static_cast<int>(DosError::file_not_found)));
+    EXPECT_EQ(read_through(drive, "PROJEC~2.TXT"), failure(DosError::file_not_found));
 }
 
 TEST_F(StableNames, a_handed_out_name_wins_over_a_host_file_of_that_very_name) {
