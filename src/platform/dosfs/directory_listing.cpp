@@ -12,7 +12,6 @@
 #include "platform/dos_types.h"
 #include "platform/dosfs/dos_names.h"
 #include "platform/dosfs/host_names.h"
-#include "platform/dosfs/short_names.h"
 
 namespace wup::platform::dosfs {
 
@@ -21,6 +20,8 @@ namespace {
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
+
+}  // namespace
 
 std::optional<std::vector<std::string>> sorted_host_names(const std::filesystem::path& directory) {
     const std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
@@ -40,38 +41,31 @@ std::optional<std::vector<std::string>> sorted_host_names(const std::filesystem:
     return names;
 }
 
-}  // namespace
-
-std::optional<DirectoryListing> DirectoryListing::read(const std::filesystem::path& directory) {
-    std::optional<std::vector<std::string>> names = sorted_host_names(directory);
-    if (!names) return std::nullopt;
-    std::vector<std::string> short_names = short_names_for(*names);
-    std::vector<DirectoryEntry> entries(names->size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = {std::move((*names)[i]), std::move(short_names[i])};
-    }
-    return DirectoryListing(std::move(entries));
-}
-
 const DirectoryEntry* DirectoryListing::find_host_name(std::string_view host_name) const {
     const auto at = std::lower_bound(entries_.begin(), entries_.end(), host_name,
                                      [](const DirectoryEntry& entry, std::string_view name) { return entry.host_name < name; });
     return at != entries_.end() && at->host_name == host_name ? &*at : nullptr;
 }
 
+const DirectoryEntry* DirectoryListing::find_short_name(std::string_view short_name) const {
+    for (const DirectoryEntry& entry : entries_) {
+        if (!entry.short_name.empty() && entry.short_name == short_name) return &entry;
+    }
+    return nullptr;
+}
+
 const DirectoryEntry* DirectoryListing::find(std::string_view dos_name) const {
     if (dos_name.empty()) return nullptr;
+    if (as_short_name(dos_name) == dos_name) {
+        if (const DirectoryEntry* named = find_short_name(dos_name)) return named;
+    }
     const std::string host_name = host_name_from_dos(dos_name);
     if (const DirectoryEntry* exact = find_host_name(host_name)) return exact;
     const std::u32string folded = folded_name(host_name);
     for (const DirectoryEntry& entry : entries_) {
         if (folded_name(entry.host_name) == folded) return &entry;
     }
-    const std::string upper = upper_ascii(dos_name);
-    for (const DirectoryEntry& entry : entries_) {
-        if (!entry.short_name.empty() && entry.short_name == upper) return &entry;
-    }
-    return nullptr;
+    return find_short_name(upper_ascii(dos_name));
 }
 
 std::optional<EntryStatus> entry_status(const std::filesystem::path& directory, const std::string& host_name) {

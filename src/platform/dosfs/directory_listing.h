@@ -1,5 +1,6 @@
 // One host directory as DOS sees it: its entries in host name order, each with its 8.3 name,
-// and the status (attribute, size) of an entry.
+// and the status (attribute, size) of an entry. The names come from the name registry of the
+// DosFileSystem (name_registry.h), which is the only maker of listings.
 #pragma once
 
 #include <cstdint>
@@ -18,22 +19,29 @@ struct DirectoryEntry {
 
 class DirectoryListing {
 public:
-    // Nothing when the directory cannot be read.
-    static std::optional<DirectoryListing> read(const std::filesystem::path& directory);
+    // `entries` in host name order, their short names unique.
+    explicit DirectoryListing(std::vector<DirectoryEntry> entries) : entries_(std::move(entries)) {}
 
     const std::vector<DirectoryEntry>& entries() const { return entries_; }
 
-    // The entry that a DOS name (code page 437) names: the host name in exactly that case,
+    // The entry that a DOS name (code page 437) names: the entry whose short name it is
+    // exactly (upper case, as it was handed out), else the host name in exactly that case,
     // else the first host name equal to it regardless of case, else the entry whose short
-    // name it is.
+    // name it is in any case. A short name comes first so that it keeps naming its entry
+    // when a host entry of that very name appears later. In a fresh listing an 8.3 host
+    // name holds its own name, so there the order changes nothing.
     const DirectoryEntry* find(std::string_view dos_name) const;
     const DirectoryEntry* find_host_name(std::string_view host_name) const;
 
 private:
-    explicit DirectoryListing(std::vector<DirectoryEntry> entries) : entries_(std::move(entries)) {}
+    const DirectoryEntry* find_short_name(std::string_view short_name) const;
 
     std::vector<DirectoryEntry> entries_;
 };
+
+// The names of a directory's entries in byte order, without "." and ".."; nothing when the
+// directory cannot be read.
+std::optional<std::vector<std::string>> sorted_host_names(const std::filesystem::path& directory);
 
 enum class EntryKind { file, directory, other };  // other: a device, pipe or socket
 

@@ -9,6 +9,7 @@
 #include "platform/dosfs/dos_names.h"
 #include "platform/dosfs/dos_path.h"
 #include "platform/dosfs/host_names.h"
+#include "platform/dosfs/name_registry.h"
 
 namespace wup::platform {
 
@@ -55,7 +56,7 @@ DosReply<std::uint16_t> failed(DosError error) { return {0, error}; }
 
 DosFileSystem::DosFileSystem(std::filesystem::path drive_c_root, const std::filesystem::path& working_directory,
                              PrinterDevice& printer)
-    : root_(canonical_or_absolute(drive_c_root)), printer_(printer) {
+    : root_(canonical_or_absolute(drive_c_root)), printer_(printer), names_(std::make_unique<NameRegistry>()) {
     working_directory_ = working_directory.empty() ? root_ : canonical_or_absolute(working_directory);
     if (std::optional<std::vector<std::string>> below = names_below(root_, working_directory_)) current_ = *below;
 }
@@ -70,7 +71,7 @@ DosReply<std::uint16_t> DosFileSystem::create_replacing(std::string_view path) {
 
 DosReply<std::uint16_t> DosFileSystem::make_file(std::string_view path, bool replacing) {
     if (handles_.size() >= max_open_handles) return failed(DosError::too_many_open_files);
-    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, path);
+    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, path, *names_);
     if (!resolved.ok()) return failed(resolved.error);
     const ResolvedPath& target = resolved.value;
     if (target.names_directory()) return failed(DosError::access_denied);
@@ -92,7 +93,9 @@ DosReply<std::uint16_t> DosFileSystem::make_file(std::string_view path, bool rep
         if (status && status->kind != EntryKind::file) return failed(DosError::access_denied);
         host = target.host_directory / *existing;
     } else {
-        host = target.host_directory / host_name_from_dos(target.last);
+        const std::string host_name = host_name_from_dos(target.last);
+        names_->name_entry(target.host_directory, host_name);
+        host = target.host_directory / host_name;
     }
     DosReply<std::unique_ptr<DosStream>> stream =
         replacing ? create_replacing_file(host, free_space_) : create_host_file(host, free_space_);
@@ -105,7 +108,7 @@ DosReply<std::uint16_t> DosFileSystem::open(std::string_view path, std::uint8_t 
     const std::uint8_t access = access_code & access_bits;
     if (access > access::read_write) return failed(DosError::invalid_access_code);
     if (handles_.size() >= max_open_handles) return failed(DosError::too_many_open_files);
-    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, path);
+    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, path, *names_);
     if (!resolved.ok()) return failed(resolved.error);
     const ResolvedPath& target = resolved.value;
     if (target.names_directory()) return failed(DosError::access_denied);
@@ -162,7 +165,7 @@ DosError DosFileSystem::close(std::uint16_t handle) {
 }
 
 DosError DosFileSystem::remove(std::string_view path) {
-    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, path);
+    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, path, *names_);
     if (!resolved.ok()) return resolved.error;
     const ResolvedPath& target = resolved.value;
     if (target.names_directory() || device_named(target.last) != DosDevice::none) return DosError::access_denied;
@@ -180,7 +183,7 @@ DosError DosFileSystem::remove(std::string_view path) {
 }
 
 std::optional<std::filesystem::path> DosFileSystem::host_path(std::string_view dos_path) const {
-    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, dos_path);
+    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, dos_path, *names_);
     if (!resolved.ok()) return std::nullopt;
     const ResolvedPath& target = resolved.value;
     if (target.names_directory()) return host_path_below(root_, target.named_directory());
@@ -206,7 +209,7 @@ std::optional<std::string> DosFileSystem::dos_name(const std::filesystem::path& 
     std::vector<std::string> short_names;
     std::vector<std::string> directory;
     for (const std::string& host_name : *names) {
-        const std::optional<DirectoryListing> listing = DirectoryListing::read(host_path_below(root_, directory));
+        const std::optional<DirectoryListing> listing = names_->list(host_path_below(root_, directory));
         const DirectoryEntry* entry = listing ? listing->find_host_name(host_name) : nullptr;
         if (!entry || entry->short_name.empty()) return std::nullopt;
         short_names.push_back(entry->short_name);

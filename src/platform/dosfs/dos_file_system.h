@@ -1,6 +1,7 @@
 // The DOS file services (interrupt 21h) on the host's files. Drive C: is a host directory;
 // every entry is seen under an 8.3 name, upper case; a long host name is also accepted.
-// Paths are bytes in code page 437, separated by \ or /.
+// Paths are bytes in code page 437, separated by \ or /. A name once given keeps naming the
+// same host entry for as long as this object lives and the entry exists (name_registry.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@
 #include "platform/printer_device.h"
 
 namespace wup::platform {
+
+namespace dosfs {
+class NameRegistry;
+}
 
 // The result record of find first and find next (the part of the disk transfer area the
 // editor reads).
@@ -109,6 +114,8 @@ private:
     std::map<std::uint16_t, std::unique_ptr<OpenFile>> handles_;
     std::unique_ptr<Search> search_;
     std::optional<std::uint64_t> free_space_;
+    // Every lookup, host_path and dos_name too, goes through it and may give names out.
+    std::unique_ptr<dosfs::NameRegistry> names_;
 };
 
 }  // namespace wup::platform

@@ -43,7 +43,7 @@ std::optional<std::string> ResolvedPath::existing_entry() const {
 }
 
 DosReply<ResolvedPath> resolve_dos_path(const std::filesystem::path& root, const std::vector<std::string>& current,
-                                        std::string_view text) {
+                                        std::string_view text, NameRegistry& names) {
     text = text.substr(0, text.find('\0'));
     DosReply<ResolvedPath> reply;
     if (text.size() >= 2 && text[1] == ':') {
@@ -76,7 +76,7 @@ DosReply<ResolvedPath> resolve_dos_path(const std::filesystem::path& root, const
             continue;
         }
         const std::filesystem::path here = host_path_below(root, path.directory);
-        const std::optional<std::string> name = entry_in(here, DirectoryListing::read(here), component);
+        const std::optional<std::string> name = entry_in(here, names.list(here), component);
         if (!name) return {{}, DosError::path_not_found};
         const std::optional<EntryStatus> status = entry_status(here, *name);
         if (!status || status->kind != EntryKind::directory) return {{}, DosError::path_not_found};
@@ -84,7 +84,7 @@ DosReply<ResolvedPath> resolve_dos_path(const std::filesystem::path& root, const
     }
 
     path.host_directory = host_path_below(root, path.directory);
-    path.listing = DirectoryListing::read(path.host_directory);
+    path.listing = names.list(path.host_directory);
     if (!path.listing) {
         // A directory that exists but cannot be listed is still usable by exact names.
         std::error_code error;

@@ -9,6 +9,7 @@
 
 #include "platform/dos_types.h"
 #include "platform/dosfs/directory_listing.h"
+#include "platform/dosfs/name_registry.h"
 
 namespace wup::platform::dosfs {
 
@@ -34,8 +35,8 @@ std::filesystem::path host_path_below(const std::filesystem::path& root, const s
 // `text` is cut at its first NUL, as DOS reads an ASCIIZ name. Both \ and / separate
 // components; an optional drive must be C:; a path that does not start with a separator
 // starts in `current`; .. never climbs above the root. Every directory on the way must exist:
-// otherwise the reply is path_not_found.
+// otherwise the reply is path_not_found. Every directory on the way is listed through `names`.
 DosReply<ResolvedPath> resolve_dos_path(const std::filesystem::path& root, const std::vector<std::string>& current,
-                                        std::string_view text);
+                                        std::string_view text, NameRegistry& names);
 
 }  // namespace wup::platform::dosfs

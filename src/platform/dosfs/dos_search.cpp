@@ -55,7 +55,7 @@ std::vector<FindRecord> matching_records(const ResolvedPath& path, std::uint8_t 
 
 DosReply<FindRecord> DosFileSystem::find_first(std::string_view pattern, std::uint8_t attribute_mask) {
     search_.reset();
-    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, pattern);
+    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, pattern, *names_);
     if (!resolved.ok()) return {{}, resolved.error};
     std::vector<FindRecord> found = matching_records(resolved.value, attribute_mask);
     if (found.empty()) return {{}, DosError::file_not_found};

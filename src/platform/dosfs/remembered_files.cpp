@@ -4,13 +4,14 @@
 #include "platform/dosfs/dos_file_system_state.h"
 #include "platform/dosfs/dos_names.h"
 #include "platform/dosfs/dos_path.h"
+#include "platform/dosfs/name_registry.h"
 
 namespace wup::platform {
 
 using namespace dosfs;
 
 HostFile DosFileSystem::host_file(std::string_view dos_path) const {
-    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, dos_path);
+    const DosReply<ResolvedPath> resolved = resolve_dos_path(root_, current_, dos_path, *names_);
     if (!resolved.ok() || device_named(resolved.value.last) != DosDevice::none) return {};
     const std::optional<std::string> existing = resolved.value.existing_entry();
     if (!existing) return {};

@@ -1,9 +1,6 @@
 #include "platform/dosfs/short_names.h"
 
-#include <map>
 #include <optional>
-#include <set>
-#include <string_view>
 
 #include "platform/dosfs/dos_names.h"
 #include "platform/dosfs/host_names.h"
@@ -60,31 +57,33 @@ std::string alias(const AliasParts& parts, unsigned number) {
 
 }  // namespace
 
+bool ShortNameClaims::claim(const std::string& name) { return taken_.insert(name).second; }
+
+std::string ShortNameClaims::claim_alias(std::string_view host_name) {
+    const AliasParts parts = alias_parts(host_name);
+    const std::string key = parts.stem.substr(0, alias_key_width) + parts.extension;
+    unsigned& number = next_number_.try_emplace(key, 1).first->second;
+    while (number <= largest_alias_number && taken_.contains(alias(parts, number))) ++number;
+    if (number > largest_alias_number) return {};
+    std::string name = alias(parts, number);
+    taken_.insert(name);
+    ++number;
+    return name;
+}
+
 std::vector<std::string> short_names_for(std::span<const std::string> sorted_host_names) {
     std::vector<std::string> names(sorted_host_names.size());
-    std::set<std::string> claimed;
+    ShortNameClaims claims;
     std::vector<std::size_t> needing_alias;
     for (std::size_t i = 0; i < sorted_host_names.size(); ++i) {
         const std::optional<std::string> own = as_short_name(sorted_host_names[i]);
-        if (own && claimed.insert(*own).second) {
+        if (own && claims.claim(*own)) {
             names[i] = *own;
         } else {
             needing_alias.push_back(i);
         }
     }
-    // The next number to try for each stem, so that a directory of many similar names
-    // does not walk through all the numbers already given for every one of them.
-    std::map<std::string, unsigned> next_number;
-    for (const std::size_t i : needing_alias) {
-        const AliasParts parts = alias_parts(sorted_host_names[i]);
-        const std::string key = parts.stem.substr(0, alias_key_width) + parts.extension;
-        unsigned& number = next_number.try_emplace(key, 1).first->second;
-        while (number <= largest_alias_number && claimed.contains(alias(parts, number))) ++number;
-        if (number > largest_alias_number) continue;
-        names[i] = alias(parts, number);
-        claimed.insert(names[i]);
-        ++number;
-    }
+    for (const std::size_t i : needing_alias) names[i] = claims.claim_alias(sorted_host_names[i]);
     return names;
 }
 
