@@ -22,7 +22,8 @@ std::optional<FindRecord> record_for(const std::filesystem::path& directory, con
                                      std::uint8_t mask) {
     if (entry.short_name.empty()) return std::nullopt;
     const std::optional<EntryStatus> status = entry_status(directory, entry.host_name);
-    if (!status || !mask_admits(status->attribute, mask)) return std::nullopt;
+    // Pipes, sockets and devices are no files: opening one could hang the editor.
+    if (!status || status->kind == EntryKind::other || !mask_admits(status->attribute, mask)) return std::nullopt;
     return FindRecord{status->attribute, status->size, entry.short_name};
 }
 

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/dosfs/drive_fixture.h"
 
@@ -139,6 +145,27 @@ TEST_F(DosFind, a_symbolic_link_is_seen_as_what_it_points_to) {
     EXPECT_EQ(drive.find_first("ALIAS.TXT", 0).value.size, 5u);
     EXPECT_EQ(drive.find_first("BROKEN", 0x12).error, DosError::file_not_found);
     EXPECT_EQ(found_names(drive, "LINKED\\*.*", 0), Names{"INNER.TXT"});
+}
+
+TEST_F(DosFind, pipes_sockets_and_devices_are_never_found) {
+    ASSERT_EQ(mkfifo((root() / "pipe").c_str(), 0600), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (root() / "socket").string();
+    ASSERT_LT(socket_path.size(), sizeof(address.sun_path));
+    std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    close(listening);
+    std::filesystem::create_symlink("/dev/null", root() / "device");
+    DosFileSystem& drive = dos();
+    EXPECT_EQ(found_names(drive, "*", 0x12), (Names{"GIT~1", "HIDDEN~1", "BETA", "SUB"}));
+    for (const char* name : {"PIPE", "SOCKET", "DEVICE"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(drive.find_first(name, 0x12).error, DosError::file_not_found);
+        EXPECT_FALSE(drive.open(name, access::read_only_deny_write).ok());
+    }
 }
 
 TEST_F(DosFind, a_file_that_vanishes_after_find_fails_to_open) {
