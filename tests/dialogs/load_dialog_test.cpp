@@ -11,6 +11,7 @@
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
+#include "support/ordinary_user.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
@@ -294,6 +295,37 @@ TEST(LoadDialog, a_name_that_is_found_but_cannot_be_read_is_refused_in_the_field
         EXPECT_EQ(run.text(old_text.size()), old_text);
         EXPECT_TRUE(run.editor.state.modified);
     }
+}
+
+TEST(LoadDialog, a_file_the_user_may_not_read_is_refused_in_the_field) {
+    LoadRun run;
+    const std::filesystem::path secret = run.drive.path() / "SECRET.TXT";
+    run.drive.write("SECRET.TXT", "S");
+    std::filesystem::permissions(secret, std::filesystem::perms::owner_write, std::filesystem::perm_options::replace);
+    const test_support::HostUser who = test_support::ordinary_user();
+    test_support::give_to(run.drive.path(), who);
+    test_support::give_to(secret, who);
+    run.machine.type("SECRET.TXT");
+    run.machine.press(keys::enter);
+    struct Outcome {
+        bool field_waits_again = false;
+        bool name_kept = false;
+        int beeps = 0;
+    };
+    const Outcome outcome = test_support::run_as(who, [&] {
+        Outcome seen;
+        try {
+            load_file(run.editor);
+        } catch (const platform::ScriptEnded&) {
+            seen.field_waits_again = true;
+        }
+        seen.name_kept = run.name() == "OLD.TXT";
+        seen.beeps = run.refusal_beeps();
+        return seen;
+    });
+    EXPECT_TRUE(outcome.field_waits_again);
+    EXPECT_TRUE(outcome.name_kept);
+    EXPECT_EQ(outcome.beeps, 1);
 }
 
 struct SizeCase {
