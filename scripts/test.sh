@@ -39,7 +39,7 @@ run_fuzzers() {
       echo "Fuzz target $name failed; see $dir/logs/$name.log and $dir/artifacts" >&2
       return 1
     fi
-    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units)' "$dir/logs/$name.log" || true
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$dir/logs/$name.log" || true
   done
 }
 
