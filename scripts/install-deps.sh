@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing WUP need, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux ncurses-term)
+packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux ncurses-term
+  clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

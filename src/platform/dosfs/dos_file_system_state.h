@@ -10,6 +10,9 @@
 namespace wup::platform {
 
 struct DosFileSystem::OpenFile {
+    // Spelled out for compilers without parenthesized aggregate initialization (clang 14).
+    explicit OpenFile(std::unique_ptr<dosfs::DosStream> opened) : stream(std::move(opened)) {}
+
     std::unique_ptr<dosfs::DosStream> stream;
 };
 

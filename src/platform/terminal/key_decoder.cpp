@@ -11,6 +11,17 @@ namespace {
 constexpr char esc = '\x1b';
 constexpr std::uint8_t escape_byte = 0x1B;
 constexpr std::uint8_t bell = 0x07;
+constexpr std::uint8_t cancel = 0x18;      // CAN
+constexpr std::uint8_t substitute = 0x1A;  // SUB
+constexpr std::uint8_t string_terminator = 0x9C;
+
+bool is_c0_control(std::uint8_t byte) { return byte < 0x20 && byte != escape_byte; }
+// A terminal abandons the sequence or string it is in at CAN or SUB.
+bool abandons(std::uint8_t byte) { return byte == cancel || byte == substitute; }
+// The final byte of ESC P (DCS), ESC X (SOS), ESC ] (OSC), ESC ^ (PM) and ESC _ (APC).
+bool starts_text_string(std::uint8_t byte) {
+    return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
+}
 
 bool is_parameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool is_intermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
@@ -116,8 +127,11 @@ void KeyDecoder::start(std::uint8_t byte, std::vector<Keystroke>& out) {
         switch (byte) {
         case 0x9B: pending_ = "\x1b["; stage_ = Stage::csi; return;
         case 0x8F: pending_ = "\x1bO"; stage_ = Stage::ss3; return;
-        case 0x90: pending_ = "\x1bP"; stage_ = Stage::text_string; return;
-        case 0x9D: pending_ = "\x1b]"; stage_ = Stage::text_string; return;
+        case 0x90: start_text_string("\x1bP"); return;
+        case 0x98: start_text_string("\x1bX"); return;
+        case 0x9D: start_text_string("\x1b]"); return;
+        case 0x9E: start_text_string("\x1b^"); return;
+        case 0x9F: start_text_string("\x1b_"); return;
         default: break;
         }
         if (const auto character = unicode_to_cp437(byte)) out.push_back(make_keystroke(0, *character));
@@ -153,11 +167,15 @@ bool KeyDecoder::after_escape(std::uint8_t byte, std::vector<Keystroke>& out) {
     }
     append(byte);
     if (settle_by_table(out)) return true;
-    switch (byte) {
-    case '[': stage_ = Stage::csi; return true;
-    case 'O': stage_ = Stage::ss3; return true;
-    case ']':
-    case 'P':
+    if (byte == '[') {
+        stage_ = Stage::csi;
+        return true;
+    }
+    if (byte == 'O') {
+        stage_ = Stage::ss3;
+        return true;
+    }
+    if (starts_text_string(byte)) {
         // A string has no Alt form: the ESC before it is Esc.
         if (alt_) {
             out.push_back(keys::escape);
@@ -166,7 +184,6 @@ bool KeyDecoder::after_escape(std::uint8_t byte, std::vector<Keystroke>& out) {
         }
         stage_ = Stage::text_string;
         return true;
-    default: break;
     }
     // ESC and a single key: that key with Alt.
     const bool escape_first = alt_;
@@ -184,7 +201,21 @@ bool KeyDecoder::after_escape(std::uint8_t byte, std::vector<Keystroke>& out) {
     return true;
 }
 
+void KeyDecoder::start_text_string(std::string_view introducer) {
+    pending_ = introducer;
+    stage_ = Stage::text_string;
+}
+
 bool KeyDecoder::in_sequence(std::uint8_t byte, std::vector<Keystroke>& out) {
+    if (is_c0_control(byte)) {
+        if (abandons(byte)) {
+            reset();
+        } else if (byte_keys_[byte] != 0) {
+            // A control that came in the middle is typed; the sequence goes on around it.
+            out.push_back(byte_keys_[byte]);
+        }
+        return true;
+    }
     const bool first_after_csi = stage_ == Stage::csi && inner().size() == 2;
     if (first_after_csi && byte == '[') {
         append(byte);
@@ -207,13 +238,17 @@ bool KeyDecoder::in_sequence(std::uint8_t byte, std::vector<Keystroke>& out) {
         complete(out);
         return true;
     }
-    // Not part of any sequence (a control character, DEL, a byte of 80h and above): what came
-    // before is dropped, and the byte is a key of its own.
+    // Not part of any sequence (DEL, a byte of 80h and above): what came before is dropped,
+    // and the byte is a key of its own.
     reset();
     return false;
 }
 
 bool KeyDecoder::in_text_string(std::uint8_t byte) {
+    if (abandons(byte)) {
+        reset();
+        return true;
+    }
     if (stage_ == Stage::text_string_escape) {
         if (byte == '\\') {
             reset();
@@ -225,7 +260,9 @@ bool KeyDecoder::in_text_string(std::uint8_t byte) {
         stage_ = Stage::escape;
         return false;
     }
-    if (byte == bell) {
+    // An eight-bit terminal may end the string with the single-byte ST; in UTF-8 the same
+    // byte continues a character of the string's text.
+    if (byte == bell || (!utf8_ && byte == string_terminator)) {
         reset();
     } else if (byte == escape_byte) {
         stage_ = Stage::text_string_escape;
@@ -269,10 +306,16 @@ void KeyDecoder::expire(std::vector<Keystroke>& out) {
         if (alt_) out.push_back(keys::escape);
         out.push_back(keys::escape);
         break;
+    case Stage::text_string_escape:
+    case Stage::text_string:
+        // A string that has begun ends only at its terminator (or at CAN, SUB, or an ESC that
+        // starts something else): the terminal may send its rest in a later write, and that
+        // must not end up in the text. Even an ESC that may be the first half of ST waits.
+        if (stage_ == Stage::text_string_escape || sequence.size() > 2) return;
+        [[fallthrough]];
     case Stage::csi:
     case Stage::ss3:
-    case Stage::text_string:
-        // ESC [, ESC O, ESC ] or ESC P and nothing after: Alt and that key.
+        // ESC [, ESC O or the introducer of a string and nothing after: Alt and that key.
         if (sequence.size() == 2) {
             if (alt_) out.push_back(keys::escape);
             const auto introducer = static_cast<std::uint8_t>(sequence[1]);
@@ -285,7 +328,7 @@ void KeyDecoder::expire(std::vector<Keystroke>& out) {
         // A sequence of the table that a longer one begins with, and nothing longer came.
         if (const auto key = table_key()) out.push_back(*key);
         break;
-    default: break;  // part of a mouse report, a string or a character: dropped
+    default: break;  // part of a mouse report or a character: dropped
     }
     reset();
 }

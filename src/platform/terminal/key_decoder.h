@@ -2,8 +2,13 @@
 // Sequences come from a table: what terminfo describes for the terminal, merged with the
 // forms that terminfo does not describe (the xterm modifier forms, the Linux console's
 // function keys, rxvt, screen and tmux). An escape sequence that no table entry knows is
-// swallowed whole; it never reaches the text. ESC followed by a key is Alt+key; a lone ESC
-// counts as Esc once no byte has followed it for escape_timeout.
+// swallowed whole; it never reaches the text. So is a control string (DCS, SOS, OSC, PM and
+// APC: ESC P, X, ], ^ and _, up to ST or BEL), however late its rest comes. ESC followed by a
+// key is Alt+key; a lone ESC counts as Esc once no byte has followed it for escape_timeout.
+//
+// As in a terminal, a control character inside a sequence does not end it: the control is
+// taken as the key it is, and the sequence goes on. CAN and SUB abandon a sequence or a
+// string, and give no key themselves.
 #pragma once
 
 #include <array>
@@ -32,17 +37,21 @@ public:
     // first of them over later ones. A single byte counts only for a control character or DEL
     // (kbs=^H makes 08h Backspace); longer entries must begin with ESC or eight-bit CSI or SS3.
     // `utf8`: multi-byte characters arrive as UTF-8; otherwise a byte of 80h and above is
-    // taken as its ISO 8859-1 character.
+    // taken as its ISO 8859-1 character, and the C1 controls CSI, SS3, DCS, SOS, OSC, PM, APC
+    // and ST count as their seven-bit forms.
     explicit KeyDecoder(std::vector<KeySequence> terminfo = {}, bool utf8 = true);
 
     // Decodes `bytes` and appends every keystroke they complete to `out`.
     void feed(std::string_view bytes, std::vector<Keystroke>& out);
     // True while the bytes seen so far could still be the start of a longer sequence: the
-    // caller waits at most escape_timeout for more, then calls expire().
+    // caller waits at most escape_timeout for more, then calls expire(). Inside a control
+    // string it stays true after expire().
     bool pending() const { return !pending_.empty(); }
-    // No more bytes came: a lone ESC becomes Esc; ESC [, ESC O, ESC P and ESC ] with nothing
-    // after are Alt plus that key; a table entry that longer ones begin with is its key; any
-    // other partial sequence or character is dropped.
+    // No more bytes came: a lone ESC becomes Esc; ESC [, ESC O and the introducers of the
+    // control strings (ESC P, X, ], ^, _) with nothing after are Alt plus that key; a table
+    // entry that longer ones begin with is its key; a control string that has begun stays
+    // pending, since its rest may arrive in a later read; any other partial sequence or
+    // character is dropped.
     void expire(std::vector<Keystroke>& out);
 
     // The built-in table (exposed for tests).
@@ -62,7 +71,7 @@ private:
         csi_intermediate,    // ... and intermediate bytes: only a final byte may follow
         linux_function_key,  // ESC [ [: one more byte
         ss3,                 // ESC O and digits
-        text_string,         // ESC ] or ESC P: up to BEL or ST
+        text_string,         // a control string: up to BEL or ST
         text_string_escape,  // ESC inside the string: \ ends it
         mouse,               // ESC [ M: three more bytes
         utf8,                // a character's continuation bytes
@@ -81,6 +90,7 @@ private:
     void start(std::uint8_t byte, std::vector<Keystroke>& out);
     bool after_escape(std::uint8_t byte, std::vector<Keystroke>& out);
     bool in_sequence(std::uint8_t byte, std::vector<Keystroke>& out);
+    void start_text_string(std::string_view introducer);
     bool in_text_string(std::uint8_t byte);
     bool in_utf8(std::uint8_t byte, std::vector<Keystroke>& out);
     void append(std::uint8_t byte);

@@ -101,6 +101,7 @@ void TestMachine::type_ahead(Keystroke key) {
 }
 
 Keystroke TestMachine::wait_key() {
+    if (wait_key_hook_) wait_key_hook_();
     if (script_.empty()) throw ScriptEnded{};
     const Keystroke key = script_.front().key;
     script_.pop_front();

@@ -68,6 +68,9 @@ public:
     void type(std::string_view text);
     void type_ahead(Keystroke key);
     std::size_t keys_left() const { return script_.size(); }
+    // Called each time the program waits for a key, before it is given one (also when the
+    // script has none left): lets a test look at the program's state between any two keys.
+    void on_wait_key(std::function<void()> hook) { wait_key_hook_ = std::move(hook); }
 
     // --- What the program did.
     const std::vector<RecordedTone>& tones() const { return tones_; }
@@ -123,6 +126,7 @@ private:
     TestMachine(const TestMachineSetup& setup, RecordingPrinter* printer, std::unique_ptr<PrinterDevice> owner);
 
     std::deque<ScriptedKey> script_;
+    std::function<void()> wait_key_hook_;
     std::uint32_t now_ = 0;
     BcdTime time_;
     BcdDate date_;

@@ -194,7 +194,7 @@ TEST(KeyDecoder, single_bytes_give_us_keyboard_keystrokes) {
 
 TEST(KeyDecoder, escape_before_a_key_gives_its_alt_code) {
     expect_keys({
-        {"\x1bx", {0x2D00}},    {"\x1bX", {0x2D00}},    {"\x1br", {0x1300}},
+        {"\x1bx", {0x2D00}},    {"\x1br", {0x1300}},
         {"\x1b" "1", {0x7800}}, {"\x1b" "0", {0x8100}}, {"\x1b=", {0x8300}},
         {"\x1b\x7f", {0x0E00}}, {"\x1b\r", {0x1C00}},   {"\x1b\x01", {0x1E00}},
         {"\x1b\x1b[A", {0x9800}}, {"\x1b\x1b[B", {0xA000}}, {"\x1b\x1bOD", {0x9B00}},
@@ -226,11 +226,15 @@ TEST(KeyDecoder, expire_settles_what_is_pending) {
             {"\x1b", {keys::escape}},
             {"\x1b\x1b", {keys::escape, keys::escape}},
             {"\x1b\x1b\x1b", {keys::escape, keys::escape, keys::escape}},
-            // Alt+[, Alt+O, Alt+P and Alt+] look like the start of a sequence until the time is up.
+            // Alt+[, Alt+O and the Alt keys that introduce a string look like the start of a
+            // sequence until the time is up.
             {"\x1b[", {0x1A00}},
             {"\x1bO", {0x1800}},
             {"\x1bP", {0x1900}},
+            {"\x1bX", {0x2D00}},
             {"\x1b]", {0x1B00}},
+            {"\x1b^", {KeyDecoder::alt_keystroke_for_byte('^')}},
+            {"\x1b_", {KeyDecoder::alt_keystroke_for_byte('_')}},
             {"\x1b\x1b[", {keys::escape, 0x1A00}},
             // A sequence cut short is dropped.
             {"\x1b[1;", {}},
@@ -269,9 +273,98 @@ TEST(KeyDecoder, unknown_sequences_are_dropped_whole) {
     expect_keys(cases);
 }
 
+TEST(KeyDecoder, control_strings_are_dropped_whole_up_to_their_terminator) {
+    const std::vector<std::string> introducers = {"\x1bP", "\x1bX", "\x1b]", "\x1b^", "\x1b_"};
+    // Bodies with what would be keys anywhere else: letters, digits, controls, DEL, UTF-8, a
+    // CSI introducer and the bytes of a single-byte CSI and ST (in UTF-8, continuation bytes).
+    const std::vector<std::string> bodies = {
+        "",
+        "Gi=31,s=1,v=1,a=q;AAAA",
+        "1$r0;1m",
+        "52;c;aGVsbG8=",
+        "ab\r\n\t\x01\x08\x7f" "cd",
+        "2;\xc4\x9c\xc3\xa9",
+        "[A[1;5A",
+        std::string(300, 'y'),
+    };
+    const std::vector<std::string> terminators = {"\x1b\\", "\x07"};
+    std::vector<Case> cases;
+    for (const std::string& introducer : introducers) {
+        for (const std::string& body : bodies) {
+            for (const std::string& terminator : terminators) {
+                cases.push_back({introducer + body + terminator + "x", {x_key}});
+            }
+        }
+    }
+    // After Alt's ESC a string is no Alt key: that ESC is Esc.
+    cases.push_back({"\x1b\x1b_abc\x1b\\x", {keys::escape, x_key}});
+    // An ESC that does not begin ST ends the string and begins the next key.
+    cases.push_back({"\x1b_abc\x1b[A", {keys::up}});
+    expect_keys(cases);
+    expect_keys({{"\x1b^abc\x1b\x1b", {keys::escape, keys::escape}}}, KeyDecoder{}, true);
+}
+
+TEST(KeyDecoder, control_string_split_across_reads_is_dropped_whole) {
+    // Each read is followed by the Esc timeout, as when the rest comes late.
+    struct Split {
+        std::vector<std::string> reads;
+        Keys keys;
+    };
+    const std::vector<Split> splits = {
+        {{"\x1b_G", "i=1;OK\x1b\\x"}, {x_key}},
+        {{"\x1b]11;rgb:0", "/0/0", "\x07x"}, {x_key}},
+        {{"\x1bP1$r0m\x1b", "\\x"}, {x_key}},
+        {{"\x1b^a", "b\x1b", "[A"}, {keys::up}},
+        {{"\x1bXabc", "\x18x"}, {x_key}},
+        // With nothing after its introducer it was an Alt key after all.
+        {{"\x1b_", "x"}, {KeyDecoder::alt_keystroke_for_byte('_'), x_key}},
+    };
+    for (const Split& split : splits) {
+        SCOPED_TRACE(printable(split.reads.front()));
+        KeyDecoder decoder;
+        Keys out;
+        for (const std::string& read : split.reads) {
+            decoder.feed(read, out);
+            decoder.expire(out);
+        }
+        EXPECT_EQ(out, split.keys);
+        EXPECT_FALSE(decoder.pending());
+    }
+}
+
+TEST(KeyDecoder, control_inside_a_sequence_is_typed_and_the_sequence_goes_on) {
+    constexpr Keystroke ctrl_g = 0x2207;
+    expect_keys({
+        {"\x1b[1\x07;2A", {ctrl_g, keys::up}},
+        {"\x1b[\r1;5A", {keys::enter, ctrl_up}},
+        {"\x1b[1;5\tH", {keys::tab, keys::ctrl_home}},
+        {"\x1bO\x01P", {0x1E01, keys::f(1)}},
+        {"\x1b[[\x08" "A", {0x2308, keys::f(1)}},
+        {"\x1b[23\n$", {0x240A, 0x8700}},
+        {"\x1b[ \x07q", {ctrl_g}},
+        {"\x1b\x1b[\x07" "A", {ctrl_g, 0x9800}},
+        {"\x1b[<0;10\r;5Mx", {keys::enter, x_key}},
+        // NUL is the key Ctrl+2 here as anywhere.
+        {std::string("\x1b[2\0~", 5), {0x0300, keys::insert}},
+    });
+}
+
+TEST(KeyDecoder, cancel_and_substitute_abandon_a_sequence_without_a_key) {
+    constexpr Keystroke capital_a = 0x1E41;
+    expect_keys({
+        {"\x1b[1;5\x18" "A", {capital_a}},
+        {"\x1bO\x1aP", {0x1950}},
+        {"\x1b[[\x18" "A", {capital_a}},
+        {"\x1b]0;title\x18x", {x_key}},
+        {"\x1bPq\x1a" "x", {x_key}},
+        {"\x1b_abc\x1b\x18x", {x_key}},
+        // Outside a sequence they are Ctrl+X and Ctrl+Z.
+        {"\x18\x1a", {0x2D18, 0x2C1A}},
+    });
+}
+
 TEST(KeyDecoder, byte_that_cannot_belong_to_a_sequence_ends_it_and_counts_as_a_key) {
     expect_keys({
-        {"\x1b[1\r", {keys::enter}},
         {"\x1bO\x7f", {keys::backspace}},
         {"\x1b[1;5\x1bx", {0x2D00}},
         {"\x1b]0;ti\x1by", {0x1500}},
@@ -313,10 +406,18 @@ TEST(KeyDecoder, latin1_terminal_gives_bytes_as_iso_8859_1_characters) {
             {"\xa0", {0x00FF}},
             {"\xc4\xe9", {0x008E, 0x0082}},  // two characters, though UTF-8 would reject them
             {"\x80x", {x_key}},
-            // Eight-bit CSI, SS3 and OSC.
+            // Eight-bit CSI and SS3, and strings: DCS, SOS, OSC, PM and APC, ended by the
+            // eight-bit ST as well.
             {"\x9b" "A", {keys::up}},
             {"\x8fP", {keys::f(1)}},
             {"\x9d" "0;t\x07x", {x_key}},
+            {"\x90q\x9cx", {x_key}},
+            {"\x98s\xe9\x1b\\x", {x_key}},
+            {"\x9d" "0;\xe9\x9cx", {x_key}},
+            {"\x9ep\x07x", {x_key}},
+            {"\x9fG;k\x9cx", {x_key}},
+            {"\x9f" "abc\x1b[A", {keys::up}},
+            {"\x9b" "1\x07;5A", {0x2207, ctrl_up}},
         },
         KeyDecoder({}, false));
 }

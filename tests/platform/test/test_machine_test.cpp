@@ -40,6 +40,18 @@ TEST_F(TestMachineTest, pressed_keys_come_in_order_and_the_script_ends_after_the
     EXPECT_THROW(machine.wait_key_extended(), ScriptEnded);
 }
 
+TEST_F(TestMachineTest, the_wait_hook_runs_before_every_key_and_before_the_script_ends) {
+    TestMachine machine(setup());
+    machine.press({keys::f(1), keys::enter});
+    std::vector<std::size_t> keys_left_at_wait;
+    machine.on_wait_key([&] { keys_left_at_wait.push_back(machine.keys_left()); });
+    EXPECT_FALSE(machine.key_waiting());
+    machine.wait_key();
+    machine.wait_key_extended();
+    EXPECT_THROW(machine.wait_key(), ScriptEnded);
+    EXPECT_EQ(keys_left_at_wait, (std::vector<std::size_t>{2, 1, 0}));
+}
+
 TEST_F(TestMachineTest, only_keys_typed_ahead_wait_in_the_keyboard_buffer) {
     TestMachine machine(setup());
     machine.press(keys::f(2));
