@@ -328,6 +328,33 @@ TEST(LoadDialog, a_file_the_user_may_not_read_is_refused_in_the_field) {
     EXPECT_EQ(outcome.beeps, 1);
 }
 
+TEST(LoadDialog, a_choice_from_the_picker_is_checked_again_and_a_refusal_leaves_the_window_name_alone) {
+    struct Case {
+        std::string_view behaviour;
+        void (*change)(const std::filesystem::path& file);
+    };
+    const Case cases[] = {
+        {"the file vanished", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+        {"the file grew too large", [](const std::filesystem::path& file) { write_host_file_of_size(file, 64001); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        LoadRun run("OLD.TXT");
+        run.drive.write("GONE.TXT", "x");
+        run.machine.type("*.TXT");
+        run.machine.press({keys::enter, keys::enter, keys::escape});
+        // While the picker shows its list, before the Enter that chooses GONE.TXT.
+        run.machine.on_wait_key([&] {
+            if (run.machine.keys_left() == 2) c.change(run.drive.path() / "GONE.TXT");
+        });
+        EXPECT_EQ(load_file(run.editor), Next::redraw);
+        EXPECT_EQ(run.name(), "OLD.TXT");
+        EXPECT_EQ(run.editor.state.active.name_length, 7);
+        EXPECT_TRUE(run.editor.state.modified);
+        EXPECT_EQ(run.refusal_beeps(), 1);
+    }
+}
+
 struct SizeCase {
     std::string_view behaviour;
     std::string tail;  // after 64000 bytes of x
