@@ -153,13 +153,16 @@ struct TerminalMachine::Parts {
     Video::ScreenMemory memory_at_start{};
     CursorPosition cursor_at_start;
     bool drawn = false;
+    std::vector<std::string> held_messages;  // for standard error once the edit screen is gone
 
     // Moves what the input has decoded into the type-ahead, and tells the screen of resizes.
+    // A signal that ends the session ends every wait.
     void take_input() {
         input.poll();
         drain();
     }
     void drain() {
+        if (const auto signal = input.ending_signal()) throw HostEnded{*signal};
         while (keys.size() < type_ahead_limit) {
             const auto key = input.pop();
             if (!key) break;
@@ -200,7 +203,7 @@ struct TerminalMachine::Parts {
                 end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
             }
             // Too small: its notice is shown; wait for it to grow, keeping the keys.
-            if (input.closed()) end(1, "");
+            if (input.closed()) throw HostEnded{0};
             await(std::nullopt);
         }
     }
@@ -209,6 +212,8 @@ struct TerminalMachine::Parts {
         if (screen.active()) screen.suspend();
         tty.give_back();
         console.release();
+        for (const std::string& message : held_messages) write_to(STDERR_FILENO, message + "\n");
+        held_messages.clear();
     }
 
     [[noreturn]] void end(int code, std::string_view message) {
@@ -265,7 +270,7 @@ Keystroke TerminalMachine::wait_key() {
             return key;
         }
         // The terminal went away: no key will ever come.
-        if (parts.input.closed()) parts.end(1, "");
+        if (parts.input.closed()) throw HostEnded{0};
         parts.bring_up_to_date(video());
         if (!parts.keys.empty()) continue;  // typed while the terminal was too small
         parts.await(std::nullopt);
@@ -340,6 +345,15 @@ void TerminalMachine::console_write(std::span<const std::uint8_t> bytes) {
         parts.screen.bell();
         bytes = bytes.subspan(static_cast<std::size_t>(text_end - bytes.begin()) + 1);
     }
+}
+
+void TerminalMachine::host_message(std::string_view line) {
+    Parts& parts = *parts_;
+    if (parts.screen.active()) {
+        parts.held_messages.emplace_back(line);
+        return;
+    }
+    write_to(STDERR_FILENO, std::string(line) + "\n");
 }
 
 void TerminalMachine::restore_terminal() { parts_->restore(); }
