@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# When the session ends from outside (a hang-up, SIGTERM, SIGQUIT, the terminal
+# When the session ends from outside (a hang-up, SIGTERM, SIGQUIT, a crash, the terminal
 # closed, the input ended), the unsaved changes are kept beside the file as NAME.save, and
 # the shell gets its terminal back as it was.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -63,6 +63,8 @@ done <<'CASES'
 HUP 1 the terminal hung up (SIGHUP)
 TERM 1 terminated (SIGTERM)
 QUIT 1 quit (SIGQUIT)
+SEGV 139 crashed (SIGSEGV)
+ABRT 134 crashed (SIGABRT)
 CASES
 
 edit leave.txt

@@ -14,6 +14,8 @@ namespace wup::platform {
 // the normal screen. Every wait brings the terminal up to date first, and keys typed
 // meanwhile wait in order. When standard input ends, the next wait for a key throws
 // HostEnded{0}; after SIGHUP, SIGTERM or SIGQUIT every wait throws HostEnded with the signal.
+// Whenever it waits for a key, the machine keeps the program's unsaved work ready for a
+// crash (CrashRescue).
 class TerminalMachine final : public Machine {
 public:
     // `arguments` are the command line's words after the program name; `environment` the
@@ -46,6 +48,7 @@ protected:
 private:
     struct Parts;
     explicit TerminalMachine(struct TerminalStart start);
+    void keep_ready_for_crash();
     std::unique_ptr<Parts> parts_;
 };
 
