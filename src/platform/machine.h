@@ -42,8 +42,8 @@ struct MachineSetup {
 };
 
 // Thrown by the waits (for a key, for the clock, for a child) when the session ends from
-// outside: the terminal hung up or its input ended (`signal` 0), or the program was told to
-// stop (SIGHUP, SIGTERM, SIGQUIT). The editor saves what is unsaved and ends.
+// outside: the terminal hung up (SIGHUP) or its input ended (`signal` 0), or the program was
+// told to stop (SIGTERM, SIGQUIT). The editor saves what is unsaved and ends.
 struct HostEnded {
     int signal = 0;
 };

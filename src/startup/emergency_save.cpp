@@ -20,9 +20,12 @@ std::string_view file_name_of(const WindowRecord& record) {
     return {reinterpret_cast<const char*>(record.file_name.data()), length};
 }
 
+std::uint8_t lower_case(std::uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c; }
+
 bool same_name(std::string_view name, std::span<const std::uint8_t> other) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(name, other, [&](char a, std::uint8_t b) { return lower(static_cast<unsigned char>(a)) == lower(b); });
+    return std::ranges::equal(name, other, [](char a, std::uint8_t b) {
+        return lower_case(static_cast<std::uint8_t>(a)) == lower_case(b);
+    });
 }
 
 // A document under a new-document name, or with no name at all, has no file of its own.
@@ -35,7 +38,8 @@ std::string file_of(const EditorState& state, const WindowRecord& record) {
 
 platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
     const std::span<const std::uint8_t> store = document_text(editor, record);
-    const std::span<const std::uint8_t> text = text_to_save(store.first(std::min<std::size_t>(record.byte_count, store.size())));
+    const std::span<const std::uint8_t> document = store.first(std::min<std::size_t>(record.byte_count, store.size()));
+    const std::span<const std::uint8_t> text = text_to_save(document);
     platform::EmergencyCopy copy{file_of(editor.state, record), {text.begin(), text.end()}};
     copy.bytes.insert(copy.bytes.end(), file_end.begin(), file_end.end());
     return copy;

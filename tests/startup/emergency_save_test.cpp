@@ -170,7 +170,8 @@ TEST(EmergencySave, an_existing_copy_is_never_replaced_or_followed_the_next_numb
         EXPECT_FALSE(run.drive.holds("target")) << "the link was followed";
         // The start has mentioned the copy that was there; the end says where this one went.
         ASSERT_EQ(run.machine.host_messages().size(), 2u);
-        EXPECT_TRUE(run.machine.host_messages()[1].ends_with(" saved in " + (run.drive.path() / before.written).string()));
+        const std::string written = (run.drive.path() / before.written).string();
+        EXPECT_TRUE(run.machine.host_messages()[1].ends_with(" saved in " + written));
     }
 }
 

@@ -33,7 +33,8 @@ public:
         sigaction(SIGINT, &ignore, &old_interrupt_);
         sigaction(SIGQUIT, &ignore, &old_quit_);
         sigset_t old_mask;
-        quit_was_blocked_ = pthread_sigmask(SIG_UNBLOCK, &quit_, &old_mask) == 0 && sigismember(&old_mask, SIGQUIT) == 1;
+        quit_was_blocked_ =
+            pthread_sigmask(SIG_UNBLOCK, &quit_, &old_mask) == 0 && sigismember(&old_mask, SIGQUIT) == 1;
     }
     ~ForegroundChildSignals() {
         if (quit_was_blocked_) pthread_sigmask(SIG_BLOCK, &quit_, nullptr);

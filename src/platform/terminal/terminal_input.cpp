@@ -41,7 +41,9 @@ TerminalInput::TerminalInput(int input_fd, KeyDecoder decoder)
     sigset_t old_mask;
     if (pthread_sigmask(SIG_BLOCK, &watched, &old_mask) != 0) return;
     for (int signal = 1; signal < NSIG; ++signal) {
-        if (sigismember(&watched, signal) == 1 && sigismember(&old_mask, signal) != 1) sigaddset(&blocked_here_, signal);
+        if (sigismember(&watched, signal) == 1 && sigismember(&old_mask, signal) != 1) {
+            sigaddset(&blocked_here_, signal);
+        }
     }
     // Without a signalfd the program still runs; it just does not hear of resizes, and the
     // ending signals keep their own ways.
