@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include <system_error>
+
 namespace wup::platform {
 
 namespace {
@@ -12,7 +14,8 @@ Machine::Machine(const MachineSetup& setup, std::unique_ptr<PrinterDevice> print
       dos_(std::make_unique<DosFileSystem>(setup.drive_c_root, setup.working_directory, *printer_)),
       conventional_(setup.conventional_kilobytes),
       ems_(setup.ems_pages),
-      processor_(setup.processor) {
+      processor_(setup.processor),
+      working_directory_(setup.working_directory) {
     if (ems_.installed()) ems_device_name_ = ems_device_name;
 }
 
@@ -55,6 +58,31 @@ void Machine::console_write(std::string_view text) {
 }
 
 void Machine::console_char(std::uint8_t character) { console_write(std::span<const std::uint8_t>(&character, 1)); }
+
+std::string_view host_end_cause(const HostEnded& ended) { return session_end_cause(ended.signal); }
+
+std::optional<std::filesystem::path> Machine::write_emergency_copy(const EmergencyCopy& copy) {
+    for (const std::filesystem::path& place : emergency_copy_places(*dos_, working_directory_, copy.dos_name)) {
+        CopyName name(place);
+        if (write_exclusive_copy(name, copy.bytes)) return std::filesystem::path(name.c_str());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Machine::emergency_copy_of(std::string_view dos_name) const {
+    if (dos_name.empty()) return std::nullopt;
+    const auto host = dos_->host_path(dos_name);
+    if (!host) return std::nullopt;
+    const std::filesystem::path copy = first_copy_place(*host);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(copy, error))) return std::nullopt;
+    return copy;
+}
+
+std::vector<EmergencyCopy> Machine::unsaved_work() const {
+    if (!unsaved_work_) return {};
+    return unsaved_work_();
+}
 
 std::uint16_t Machine::flags_after_writing(std::uint16_t value) const {
     // Real-mode behaviour of bits 12 to 15 of the flags register.

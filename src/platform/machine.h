@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@
 
 #include "platform/dos_types.h"
 #include "platform/dosfs/dos_file_system.h"
+#include "platform/emergency_copy.h"
 #include "platform/ems/expanded_memory.h"
 #include "platform/memory/conventional_memory.h"
 #include "platform/video.h"
@@ -38,6 +40,16 @@ struct MachineSetup {
     std::uint16_t ems_pages = 64;  // 0: no expanded-memory manager
     ProcessorClass processor = ProcessorClass::i386;
 };
+
+// Thrown by the waits (for a key, for the clock, for a child) when the session ends from
+// outside: the terminal hung up (SIGHUP) or its input ended (`signal` 0), or the program was
+// told to stop (SIGTERM, SIGQUIT). The editor saves what is unsaved and ends.
+struct HostEnded {
+    int signal = 0;
+};
+
+// What ended the session, in words for the user: "the terminal hung up (SIGHUP)".
+std::string_view host_end_cause(const HostEnded& ended);
 
 class Machine {
 public:
@@ -106,6 +118,21 @@ public:
     void console_write(std::string_view text);
     void console_char(std::uint8_t character);
 
+    // --- The host's own standard error, beside the DOS console: a line for the user that
+    // stays on the normal screen (written once the edit screen is gone).
+    virtual void host_message(std::string_view line) = 0;
+
+    // --- Emergency copies of documents with unsaved changes, for the ends the user did not
+    // choose. Writes `copy` as NAME.save beside its file (NAME.save.1, .2 ... when taken),
+    // or as WUP.save in the working directory when it has no file or its directory takes
+    // none; mode 0600, never over anything that exists. Returns the host path written.
+    std::optional<std::filesystem::path> write_emergency_copy(const EmergencyCopy& copy);
+    // NAME.save beside the file that `dos_name` names, when there is one.
+    std::optional<std::filesystem::path> emergency_copy_of(std::string_view dos_name) const;
+    // Where the copies come from when the program crashes: the terminal machine asks
+    // whenever it waits for a key and keeps them ready. An empty function stops it.
+    void keep_unsaved_work(std::function<std::vector<EmergencyCopy>()> source) { unsaved_work_ = std::move(source); }
+
     // --- Printer: the status register of the first parallel port ("prn" is a DOS device).
     std::uint8_t printer_status() { return printer_->status(); }
 
@@ -122,6 +149,9 @@ protected:
     // The eight bytes at offset 10 of the interrupt 67h handler's segment, or none at all.
     void set_ems_device_name(std::optional<std::array<std::uint8_t, 8>> name) { ems_device_name_ = name; }
     void set_processor(ProcessorClass processor) { processor_ = processor; }
+    // The copies a crash would write now.
+    std::vector<EmergencyCopy> unsaved_work() const;
+    const std::filesystem::path& working_directory() const { return working_directory_; }
 
     ProgramSegmentPrefix psp_;
 
@@ -133,6 +163,8 @@ private:
     ExpandedMemory ems_;
     ProcessorClass processor_;
     std::optional<std::array<std::uint8_t, 8>> ems_device_name_;
+    std::filesystem::path working_directory_;
+    std::function<std::vector<EmergencyCopy>()> unsaved_work_;
 };
 
 }  // namespace wup::platform

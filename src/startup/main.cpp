@@ -11,6 +11,8 @@ int main(int argc, char** argv, char** envp) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::vector<std::string> environment;
     for (char** entry = envp; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    // Whatever ends the run, the machine's destructor has given the terminal back before a
+    // message is written here.
     try {
         wup::platform::TerminalMachine machine(arguments, environment);
         try {
@@ -23,6 +25,9 @@ int main(int argc, char** argv, char** envp) {
         return exit.code;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "wup: %s\n", error.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "wup: ended by an unexpected error\n");
         return 1;
     }
     return 0;

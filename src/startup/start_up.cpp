@@ -1,10 +1,13 @@
 #include "startup/start_up.h"
 
+#include <exception>
+#include <string>
 #include <string_view>
 
 #include "core/main_loop.h"
 #include "document/document_memory.h"
 #include "startup/common_exit.h"
+#include "startup/emergency_save.h"
 #include "startup/options.h"
 #include "startup/usage.h"
 
@@ -52,8 +55,18 @@ void put_default_drive(Editor& editor) {
 
 void run_program(Machine& machine) {
     Editor editor(machine);
-    start_up(editor);
-    run_main_loop(editor, Next::start_document);
+    const UnsavedWorkKept kept(editor);
+    try {
+        start_up(editor);
+        run_main_loop(editor, Next::start_document);
+    } catch (const platform::HostEnded& ended) {
+        save_unsaved_documents(editor, platform::host_end_cause(ended));
+        common_exit(editor, 1);
+    } catch (const std::exception& error) {
+        // A fault of the program's own: the user's work is kept before it ends.
+        save_unsaved_documents(editor, "internal error: " + std::string(error.what()));
+        throw;
+    }
 }
 
 void start_up(Editor& editor) {
@@ -81,6 +94,8 @@ void start_up(Editor& editor) {
     // The set-up has written its own message when it fails.
     if (!set_up_first_document(editor)) common_exit(editor, 1);
 
+    // Said while the normal screen still shows, so that the user sees it with the banner.
+    mention_emergency_copy(editor);
     machine.console_write(banner);
     const auto banner_tick = static_cast<std::uint16_t>(machine.ticks());
     machine.wait_ticks(banner_tick, banner_pause_ticks);

@@ -7,6 +7,9 @@
 namespace wup {
 
 // Runs the editor on `machine` until it ends; ends by Machine::terminate (ProcessExit).
+// When the host ends the session (HostEnded) or the program fails (a std::exception), the
+// documents with unsaved changes are saved as emergency copies first; the host's end then
+// takes the common exit with code 1, a failure goes on to the caller.
 [[noreturn]] void run_program(Machine& machine);
 
 // The start-up order up to the banner pause (everything before the first document start

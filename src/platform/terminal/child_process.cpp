@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ std::vector<char*> pointers(std::vector<std::string>& storage) {
 }
 
 // While it lives, the editor ignores the signals the terminal sends for Ctrl+C and Ctrl+\.
+// The editor's input blocks SIGQUIT to hear of it as the end of the session; a blocked
+// signal stays pending even when ignored, so it is let through (and dropped) meanwhile.
 class ForegroundChildSignals {
 public:
     ForegroundChildSignals() {
@@ -29,8 +32,12 @@ public:
         sigemptyset(&ignore.sa_mask);
         sigaction(SIGINT, &ignore, &old_interrupt_);
         sigaction(SIGQUIT, &ignore, &old_quit_);
+        sigset_t old_mask;
+        quit_was_blocked_ =
+            pthread_sigmask(SIG_UNBLOCK, &quit_, &old_mask) == 0 && sigismember(&old_mask, SIGQUIT) == 1;
     }
     ~ForegroundChildSignals() {
+        if (quit_was_blocked_) pthread_sigmask(SIG_BLOCK, &quit_, nullptr);
         sigaction(SIGINT, &old_interrupt_, nullptr);
         sigaction(SIGQUIT, &old_quit_, nullptr);
     }
@@ -38,8 +45,17 @@ public:
     ForegroundChildSignals& operator=(const ForegroundChildSignals&) = delete;
 
 private:
+    static sigset_t quit_signal() {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGQUIT);
+        return set;
+    }
+
     struct sigaction old_interrupt_ {};
     struct sigaction old_quit_ {};
+    const sigset_t quit_ = quit_signal();
+    bool quit_was_blocked_ = false;
 };
 
 bool is_executable_file(const std::filesystem::path& path) {

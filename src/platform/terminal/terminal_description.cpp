@@ -26,7 +26,6 @@ TerminalDescription read_terminal_description() {
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return description;
     description.colours = tigetnum("colors");
     description.set_cursor_shape = string_capability("Ss");
-    description.reset_cursor_shape = string_capability("Se");
     del_curterm(set_curterm(previous));
     return description;
 }
@@ -35,6 +34,30 @@ void send_terminal_string(const std::string& text) {
     if (text.empty()) return;
     tputs(text.c_str(), 1, putchar);
     std::fflush(stdout);
+}
+
+std::string without_padding(std::string_view text) {
+    std::string bytes;
+    while (!text.empty()) {
+        if (text.starts_with("$<")) {
+            if (const std::size_t end = text.find('>'); end != std::string_view::npos) {
+                text.remove_prefix(end + 1);
+                continue;
+            }
+        }
+        bytes.push_back(text.front());
+        text.remove_prefix(1);
+    }
+    return bytes;
+}
+
+std::string leaving_bytes(bool cursor_shaped) {
+    if (cur_term == nullptr) return {};
+    std::string bytes;
+    for (const char* name : {"sgr0", "op", "cnorm"}) bytes += without_padding(string_capability(name));
+    if (cursor_shaped) bytes += default_cursor_shape;
+    bytes += without_padding(string_capability("rmcup"));
+    return bytes;
 }
 
 }  // namespace wup::platform

@@ -13,6 +13,7 @@ class TtyModes {
 public:
     TtyModes();  // reads them from standard input
     void give_back() const;
+    const termios* modes() const { return saved_ ? &modes_ : nullptr; }
 
 private:
     termios modes_{};

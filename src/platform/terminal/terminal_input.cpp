@@ -15,10 +15,13 @@ namespace wup::platform {
 
 namespace {
 
-sigset_t resize_signal() {
+constexpr std::array<int, 3> session_ending_signals{SIGHUP, SIGTERM, SIGQUIT};
+
+sigset_t watched_signals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGWINCH);
+    for (const int signal : session_ending_signals) sigaddset(&set, signal);
     return set;
 }
 
@@ -33,24 +36,37 @@ int milliseconds_until(TerminalInput::Clock::time_point now, TerminalInput::Cloc
 
 TerminalInput::TerminalInput(int input_fd, KeyDecoder decoder)
     : fd_(input_fd), decoder_(std::move(decoder)), closed_(input_fd < 0) {
-    const sigset_t resize = resize_signal();
+    sigemptyset(&blocked_here_);
+    const sigset_t watched = watched_signals();
     sigset_t old_mask;
-    if (pthread_sigmask(SIG_BLOCK, &resize, &old_mask) != 0) return;
-    resize_was_blocked_ = sigismember(&old_mask, SIGWINCH) == 1;
-    // Without a signalfd the program still runs; it just does not hear of resizes.
-    signal_fd_ = signalfd(-1, &resize, SFD_NONBLOCK | SFD_CLOEXEC);
-}
-
-TerminalInput::~TerminalInput() {
-    if (signal_fd_ >= 0) close(signal_fd_);
-    if (!resize_was_blocked_) {
-        const sigset_t resize = resize_signal();
-        pthread_sigmask(SIG_UNBLOCK, &resize, nullptr);
+    if (pthread_sigmask(SIG_BLOCK, &watched, &old_mask) != 0) return;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&watched, signal) == 1 && sigismember(&old_mask, signal) != 1) {
+            sigaddset(&blocked_here_, signal);
+        }
+    }
+    // Without a signalfd the program still runs; it just does not hear of resizes, and the
+    // ending signals keep their own ways.
+    signal_fd_ = signalfd(-1, &watched, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (signal_fd_ < 0) {
+        pthread_sigmask(SIG_UNBLOCK, &blocked_here_, nullptr);
+        sigemptyset(&blocked_here_);
     }
 }
 
+TerminalInput::~TerminalInput() {
+    if (signal_fd_ >= 0) {
+        // Signals still waiting are taken here, so that unblocking them ends nothing.
+        signalfd_siginfo info;
+        while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        }
+        close(signal_fd_);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &blocked_here_, nullptr);
+}
+
 void TerminalInput::poll() {
-    read_resizes();
+    read_signals();
     read_input();
     expire_if_due(Clock::now());
 }
@@ -58,6 +74,7 @@ void TerminalInput::poll() {
 TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadline) {
     for (;;) {
         poll();
+        if (ending_signal_) return Event::ended;
         if (!queue_.empty()) return Event::key;
         if (resize_unreported_) {
             resize_unreported_ = false;
@@ -141,14 +158,18 @@ void TerminalInput::read_input() {
     }
 }
 
-void TerminalInput::read_resizes() {
+void TerminalInput::read_signals() {
     if (signal_fd_ < 0) return;
     signalfd_siginfo info;
     for (;;) {
         const ssize_t count = ::read(signal_fd_, &info, sizeof info);
         if (count == static_cast<ssize_t>(sizeof info)) {
-            resized_ = true;
-            resize_unreported_ = true;
+            if (info.ssi_signo == SIGWINCH) {
+                resized_ = true;
+                resize_unreported_ = true;
+            } else if (!ending_signal_) {
+                ending_signal_ = static_cast<int>(info.ssi_signo);
+            }
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else {

@@ -1,6 +1,7 @@
 // Reads the terminal's bytes from standard input, decodes them into keystrokes and keeps
-// them in order until the program takes them. Also notices window resizes (SIGWINCH,
-// through a signalfd, so no handler and no global state are needed).
+// them in order until the program takes them. Also notices window resizes (SIGWINCH) and
+// the signals that end the session (SIGHUP, SIGTERM, SIGQUIT), through a signalfd, so no
+// handler and no global state are needed.
 #pragma once
 
 #include <chrono>
@@ -8,6 +9,8 @@
 #include <deque>
 #include <optional>
 #include <vector>
+
+#include <signal.h>
 
 #include "platform/dos_types.h"
 #include "platform/terminal/key_decoder.h"
@@ -19,7 +22,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // `input_fd` is read without blocking; `decoder` knows the terminal's sequences. Blocks
-    // SIGWINCH for the calling thread while the object lives.
+    // SIGWINCH, SIGHUP, SIGTERM and SIGQUIT for the calling thread while the object lives;
+    // the ones that came meanwhile and were not taken are dropped with it.
     TerminalInput(int input_fd, KeyDecoder decoder);
     ~TerminalInput();
     TerminalInput(const TerminalInput&) = delete;
@@ -27,10 +31,11 @@ public:
 
     // Takes every byte that has arrived, without waiting.
     void poll();
-    // Waits until a keystroke is queued, a resize happened or `deadline` passes (no deadline:
-    // wait as long as it takes). Sleeps in poll(2); never spins. Handles the Esc timeout.
-    // Queued keys come first, then a resize (each reported once), then the end of the input.
-    enum class Event { key, resized, timeout, closed };
+    // Waits until a keystroke is queued, a resize happened, the session ended or `deadline`
+    // passes (no deadline: wait as long as it takes). Sleeps in poll(2); never spins. Handles
+    // the Esc timeout. A signal that ends the session comes first, then queued keys, then a
+    // resize (each reported once), then the end of the input.
+    enum class Event { key, resized, timeout, closed, ended };
     Event wait(std::optional<Clock::time_point> deadline);
 
     std::optional<Keystroke> front() const;
@@ -39,6 +44,8 @@ public:
     bool take_resize();
     // Standard input ended (the terminal went away).
     bool closed() const { return closed_; }
+    // The first signal that ends the session, once one has come.
+    std::optional<int> ending_signal() const { return ending_signal_; }
 
 private:
     // Keys beyond this many are left unread in the terminal's own buffer until the program
@@ -46,13 +53,13 @@ private:
     static constexpr std::size_t queue_limit = 4096;
 
     void read_input();
-    void read_resizes();
+    void read_signals();
     void expire_if_due(Clock::time_point now);
     void enqueue(const std::vector<Keystroke>& keys);
 
     int fd_;
     int signal_fd_ = -1;
-    bool resize_was_blocked_ = true;  // SIGWINCH was blocked before: the destructor leaves it so
+    sigset_t blocked_here_{};  // the signals this object blocked, unblocked again by the destructor
     KeyDecoder decoder_;
     std::deque<Keystroke> queue_;
     // When the last byte came while the decoder waits for the rest of a sequence.
@@ -60,6 +67,7 @@ private:
     bool resized_ = false;          // for take_resize
     bool resize_unreported_ = false;  // for wait
     bool closed_ = false;
+    std::optional<int> ending_signal_;
 };
 
 }  // namespace wup::platform

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "platform/terminal/child_process.h"
 #include "platform/terminal/command_line.h"
 #include "platform/terminal/console_output.h"
+#include "platform/terminal/crash_rescue.h"
 #include "platform/terminal/environment_block.h"
 #include "platform/terminal/host_clock.h"
 #include "platform/terminal/settings.h"
@@ -145,6 +147,7 @@ struct TerminalMachine::Parts {
                   ::isatty(STDOUT_FILENO) == 1) {}
 
     TtyModes tty;
+    CrashRescue rescue{tty.modes()};
     HostClock clock;
     TerminalScreen screen;
     TerminalInput input;
@@ -153,13 +156,18 @@ struct TerminalMachine::Parts {
     Video::ScreenMemory memory_at_start{};
     CursorPosition cursor_at_start;
     bool drawn = false;
+    std::vector<std::string> held_messages;  // for standard error once the edit screen is gone
+    // Where each document's emergency copy may go, by DOS name: looked up once, not at every key.
+    std::map<std::string, std::vector<fs::path>> copy_places;
 
     // Moves what the input has decoded into the type-ahead, and tells the screen of resizes.
+    // A signal that ends the session ends every wait.
     void take_input() {
         input.poll();
         drain();
     }
     void drain() {
+        if (const auto signal = input.ending_signal()) throw HostEnded{*signal};
         while (keys.size() < type_ahead_limit) {
             const auto key = input.pop();
             if (!key) break;
@@ -200,15 +208,21 @@ struct TerminalMachine::Parts {
                 end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
             }
             // Too small: its notice is shown; wait for it to grow, keeping the keys.
-            if (input.closed()) end(1, "");
+            if (input.closed()) throw HostEnded{0};
             await(std::nullopt);
         }
+        rescue.set_screen(screen.leaving_bytes(), screen.active());
     }
 
     void restore() {
+        // The session is over: a crash from here on has nothing left to keep.
+        rescue.keep({});
+        rescue.set_screen(screen.leaving_bytes(), false);
         if (screen.active()) screen.suspend();
         tty.give_back();
         console.release();
+        for (const std::string& message : held_messages) write_to(STDERR_FILENO, message + "\n");
+        held_messages.clear();
     }
 
     [[noreturn]] void end(int code, std::string_view message) {
@@ -265,9 +279,10 @@ Keystroke TerminalMachine::wait_key() {
             return key;
         }
         // The terminal went away: no key will ever come.
-        if (parts.input.closed()) parts.end(1, "");
+        if (parts.input.closed()) throw HostEnded{0};
         parts.bring_up_to_date(video());
         if (!parts.keys.empty()) continue;  // typed while the terminal was too small
+        keep_ready_for_crash();
         parts.await(std::nullopt);
     }
 }
@@ -316,9 +331,11 @@ DosError TerminalMachine::execute(std::string_view program, std::string_view com
     const ChildProgram child{*host, command_tail_words(command_tail), environment_entries(psp().environment)};
     DosError result;
     {
+        parts_->rescue.set_screen(parts_->screen.leaving_bytes(), false);
         const TerminalHandOver hand_over(parts_->screen, parts_->tty);
         result = run_child_program(child);
     }
+    parts_->rescue.set_screen(parts_->screen.leaving_bytes(), parts_->screen.active());
     parts_->take_input();
     return result;
 }
@@ -340,6 +357,30 @@ void TerminalMachine::console_write(std::span<const std::uint8_t> bytes) {
         parts.screen.bell();
         bytes = bytes.subspan(static_cast<std::size_t>(text_end - bytes.begin()) + 1);
     }
+}
+
+void TerminalMachine::host_message(std::string_view line) {
+    Parts& parts = *parts_;
+    if (parts.screen.active()) {
+        parts.held_messages.emplace_back(line);
+        return;
+    }
+    write_to(STDERR_FILENO, std::string(line) + "\n");
+}
+
+void TerminalMachine::keep_ready_for_crash() {
+    Parts& parts = *parts_;
+    std::vector<CrashRescue::Copy> ready;
+    for (EmergencyCopy& copy : unsaved_work()) {
+        auto places = parts.copy_places.find(copy.dos_name);
+        if (places == parts.copy_places.end()) {
+            places = parts.copy_places
+                         .emplace(copy.dos_name, emergency_copy_places(dos(), working_directory(), copy.dos_name))
+                         .first;
+        }
+        ready.push_back({std::string(copy_subject(copy)), places->second, std::move(copy.bytes)});
+    }
+    parts.rescue.keep(std::move(ready));
 }
 
 void TerminalMachine::restore_terminal() { parts_->restore(); }

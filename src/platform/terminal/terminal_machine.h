@@ -12,8 +12,10 @@ namespace wup::platform {
 // The edit screen appears on the terminal's alternate screen once the program has drawn
 // (written screen memory or placed the cursor); until then console output goes straight to
 // the normal screen. Every wait brings the terminal up to date first, and keys typed
-// meanwhile wait in order. When standard input ends, the next wait for a key restores the
-// terminal and ends the program with ProcessExit{1}.
+// meanwhile wait in order. When standard input ends, the next wait for a key throws
+// HostEnded{0}; after SIGHUP, SIGTERM or SIGQUIT every wait throws HostEnded with the signal.
+// Whenever it waits for a key, the machine keeps the program's unsaved work ready for a
+// crash (CrashRescue).
 class TerminalMachine final : public Machine {
 public:
     // `arguments` are the command line's words after the program name; `environment` the
@@ -33,6 +35,7 @@ public:
     [[noreturn]] void terminate(int code) override;
     void console_write(std::span<const std::uint8_t> bytes) override;
     using Machine::console_write;
+    void host_message(std::string_view line) override;
 
     // Gives the terminal back and writes what the console held while the edit screen was
     // shown; called by terminate and by the program's entry on the way out. Calling it
@@ -45,6 +48,7 @@ protected:
 private:
     struct Parts;
     explicit TerminalMachine(struct TerminalStart start);
+    void keep_ready_for_crash();
     std::unique_ptr<Parts> parts_;
 };
 

@@ -33,8 +33,8 @@ struct ScreenState {
     // From the terminal's description, read before curses starts.
     ColourDepth depth = ColourDepth::none;
     bool utf8 = false;
-    std::string set_cursor_shape;    // Ss, empty when the terminal has none
-    std::string reset_cursor_shape;  // Se
+    std::string set_cursor_shape;  // Ss, empty when the terminal has none
+    std::string leaving_bytes;
     TerminalSize size;
 
     // Curses, from the first show() on.
@@ -49,14 +49,13 @@ struct ScreenState {
     std::optional<TerminalSize> notice_shown_for;
     std::optional<CursorStyle> cursor_sent;
     CursorPosition cursor_position_sent;
-    bool cursor_shape_changed = false;  // Ss was sent: Se gives the terminal its own back
+    bool cursor_shape_changed = false;  // Ss was sent: DECSCUSR 0 gives the terminal its own back
 };
 
 void read_description(ScreenState& state) {
     const TerminalDescription description = read_terminal_description();
     state.depth = colour_depth_for(description.colours);
     state.set_cursor_shape = description.set_cursor_shape;
-    state.reset_cursor_shape = description.reset_cursor_shape;
 }
 
 std::optional<TerminalSize> query_size() {
@@ -143,6 +142,7 @@ bool start_curses(ScreenState& state) {
         state.shown_depth = state.depth;
         state.pairs.emplace(COLOR_PAIRS);
     }
+    state.leaving_bytes = leaving_bytes(!state.set_cursor_shape.empty());
     state.active = true;
     state.repaint_all = true;
     if (const auto size = query_size()) state.size = *size;
@@ -164,7 +164,7 @@ void apply_cursor(ScreenState& state, CursorStyle style) {
 }
 
 void give_cursor_back(ScreenState& state) {
-    if (state.cursor_shape_changed) send_terminal_string(state.reset_cursor_shape);
+    if (state.cursor_shape_changed) send_terminal_string(default_cursor_shape);
     state.cursor_shape_changed = false;
     state.cursor_sent.reset();
 }
@@ -219,6 +219,7 @@ ColourDepth TerminalScreen::colour_depth() const { return state_->depth; }
 bool TerminalScreen::utf8() const { return state_->utf8; }
 TerminalSize TerminalScreen::size() const { return state_->size; }
 bool TerminalScreen::active() const { return state_->active; }
+const std::string& TerminalScreen::leaving_bytes() const { return state_->leaving_bytes; }
 
 bool TerminalScreen::show(const Video& video) {
     State& state = *state_;

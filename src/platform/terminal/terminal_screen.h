@@ -52,6 +52,9 @@ public:
     void suspend();
     void resume();
     bool active() const;  // the alternate screen is shown
+    // What gives the terminal back at once (attributes, cursor, normal screen) when there is
+    // no time for curses: for a crash. Empty until the screen was first shown.
+    const std::string& leaving_bytes() const;
 
 private:
     struct State;

@@ -102,6 +102,7 @@ void TestMachine::type_ahead(Keystroke key) {
 
 Keystroke TestMachine::wait_key() {
     if (wait_key_hook_) wait_key_hook_();
+    check_session(Wait::key);
     if (script_.empty()) throw ScriptEnded{};
     const Keystroke key = script_.front().key;
     script_.pop_front();
@@ -109,19 +110,25 @@ Keystroke TestMachine::wait_key() {
 }
 
 std::optional<Keystroke> TestMachine::peek_key() {
+    check_session(Wait::peek);
     if (script_.empty() || !script_.front().waiting) return std::nullopt;
     return script_.front().key;
 }
 
-void TestMachine::sleep_until_tick(std::uint32_t tick) { now_ = std::max(now_, tick); }
+void TestMachine::sleep_until_tick(std::uint32_t tick) {
+    check_session(Wait::pause);
+    now_ = std::max(now_, tick);
+}
 
 void TestMachine::tone(std::uint16_t divisor, std::uint16_t ticks) {
+    check_session(Wait::pause);
     tones_.push_back({divisor, ticks, now_});
     // The speaker's wait ends at the first tick more than `ticks` after the start.
     now_ += static_cast<std::uint32_t>(ticks) + 1;
 }
 
 void TestMachine::frame_pause() {
+    check_session(Wait::pause);
     ++frame_pauses_;
     if (!record_frames_) return;
     Video::ScreenMemory& frame = frames_.emplace_back();
@@ -132,6 +139,18 @@ DosError TestMachine::execute(std::string_view program, std::string_view command
     const RecordedLaunch launch{std::string(program), std::string(command_tail), psp_.environment};
     launches_.push_back(launch);
     return child_ ? child_(launch) : DosError::none;
+}
+
+// --- The session's end from outside.
+
+void TestMachine::end_session(int signal) { script_.push_back({0, false, signal}); }
+
+void TestMachine::check_session(Wait wait) const {
+    if (script_.empty() || !script_.front().session_end) return;
+    const int signal = *script_.front().session_end;
+    // Once standard input has ended no key comes, but the clock still runs.
+    if (signal == 0 && wait != Wait::key) return;
+    throw HostEnded{signal};
 }
 
 void TestMachine::terminate(int code) { throw ProcessExit{code}; }

@@ -92,6 +92,15 @@ public:
     std::uint8_t attribute(int row, int column) const;
     std::uint8_t character(int row, int column) const;
 
+    // --- The session's end from outside. After the keys pressed so far, the host ends the
+    // session: with `signal` (SIGHUP, SIGTERM, SIGQUIT) every wait from then on throws
+    // HostEnded; with 0 (standard input ended) the waits for a key do, the pauses pass.
+    void end_session(int signal = 0);
+    // Lines written to the host's standard error, in order.
+    const std::vector<std::string>& host_messages() const { return host_messages_; }
+    // What a crash would write now, from the source the program keeps.
+    std::vector<EmergencyCopy> copies_a_crash_would_write() const { return unsaved_work(); }
+
     // --- Settings a test may change while it runs.
     void set_time(BcdTime time) { time_ = time; }
     void set_date(BcdDate date) { date_ = date; }
@@ -112,6 +121,7 @@ public:
     [[noreturn]] void terminate(int code) override;
     void console_write(std::span<const std::uint8_t> bytes) override;
     using Machine::console_write;
+    void host_message(std::string_view line) override { host_messages_.emplace_back(line); }
 
 protected:
     void sleep_until_tick(std::uint32_t tick) override;
@@ -120,7 +130,11 @@ private:
     struct ScriptedKey {
         Keystroke key;
         bool waiting;  // already in the keyboard buffer
+        std::optional<int> session_end = std::nullopt;  // not a key: the host ends the session here
     };
+    // Throws HostEnded when the session has ended and `wait` is one it ends.
+    enum class Wait { key, peek, pause };
+    void check_session(Wait wait) const;
 
     TestMachine(const TestMachineSetup& setup, std::unique_ptr<RecordingPrinter> printer);
     TestMachine(const TestMachineSetup& setup, RecordingPrinter* printer, std::unique_ptr<PrinterDevice> owner);
@@ -138,6 +152,7 @@ private:
     std::vector<Video::ScreenMemory> frames_;
     std::size_t frame_pauses_ = 0;
     RecordingPrinter* printer_;
+    std::vector<std::string> host_messages_;
 };
 
 }  // namespace wup::platform

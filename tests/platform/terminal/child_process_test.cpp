@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+
+#include <pthread.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -76,6 +79,26 @@ TEST_F(ChildProcessTest, editor_ignores_interrupts_only_while_the_child_runs) {
         const auto disposition = std::signal(signal, SIG_DFL);
         EXPECT_NE(disposition, SIG_IGN) << signal;
         std::signal(signal, disposition);
+    }
+}
+
+TEST_F(ChildProcessTest, a_quit_signal_while_the_child_runs_is_the_childs_and_a_hang_up_waits_for_the_editor) {
+    struct Sent {
+        const char* name;
+        int signal;
+        bool ends_session;
+    };
+    const Sent cases[] = {{"QUIT", SIGQUIT, false}, {"TERM", SIGTERM, true}, {"HUP", SIGHUP, true}};
+    for (const Sent& sent : cases) {
+        SCOPED_TRACE(sent.name);
+        TerminalInput input(-1, KeyDecoder{});
+        const fs::path program = script("send", std::string("kill -s ") + sent.name + " $PPID\n");
+        EXPECT_EQ(run_child_program(child(program, "")), DosError::none);
+        input.poll();
+        EXPECT_EQ(input.ending_signal(), sent.ends_session ? std::optional<int>(sent.signal) : std::nullopt);
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        EXPECT_EQ(sigismember(&mask, SIGQUIT), 1) << "the input hears of SIGQUIT again";
     }
 }
 

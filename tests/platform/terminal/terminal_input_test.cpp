@@ -56,11 +56,19 @@ protected:
     int write_end_ = -1;
 };
 
-bool resize_signal_blocked() {
+bool signal_blocked(int signal) {
     sigset_t mask;
     pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-    return sigismember(&mask, SIGWINCH) == 1;
+    return sigismember(&mask, signal) == 1;
 }
+
+bool signal_pending(int signal) {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, signal) == 1;
+}
+
+constexpr int watched_signals[] = {SIGWINCH, SIGHUP, SIGTERM, SIGQUIT};
 
 double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -169,13 +177,50 @@ TEST_F(TerminalInputTest, resize_is_reported_once) {
     EXPECT_EQ(input.wait(Clock::now() + 20ms), Event::timeout);
 }
 
-TEST_F(TerminalInputTest, resize_signal_is_blocked_only_while_input_lives) {
-    ASSERT_FALSE(resize_signal_blocked());
+TEST_F(TerminalInputTest, resize_and_ending_signals_are_blocked_only_while_input_lives) {
+    for (const int signal : watched_signals) ASSERT_FALSE(signal_blocked(signal)) << signal;
     {
         TerminalInput input(read_end_, KeyDecoder{});
-        EXPECT_TRUE(resize_signal_blocked());
+        for (const int signal : watched_signals) EXPECT_TRUE(signal_blocked(signal)) << signal;
     }
-    EXPECT_FALSE(resize_signal_blocked());
+    for (const int signal : watched_signals) EXPECT_FALSE(signal_blocked(signal)) << signal;
+
+    // One that was blocked before stays blocked.
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
+    { TerminalInput input(read_end_, KeyDecoder{}); }
+    EXPECT_TRUE(signal_blocked(SIGTERM));
+    EXPECT_FALSE(signal_blocked(SIGHUP));
+    pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
+}
+
+TEST_F(TerminalInputTest, a_signal_that_ends_the_session_ends_the_wait_before_any_key) {
+    for (const int signal : {SIGHUP, SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        TerminalInput input(read_end_, KeyDecoder{});
+        EXPECT_EQ(input.ending_signal(), std::nullopt);
+        type("ab");
+        ASSERT_EQ(raise(signal), 0);
+        EXPECT_EQ(input.wait(std::nullopt), Event::ended);
+        EXPECT_EQ(input.ending_signal(), signal);
+        // The first one is what ended it; later ones change nothing.
+        ASSERT_EQ(raise(signal == SIGHUP ? SIGTERM : SIGHUP), 0);
+        EXPECT_EQ(input.wait(Clock::now() + 1s), Event::ended);
+        EXPECT_EQ(input.ending_signal(), signal);
+        // The keys typed before are still there.
+        EXPECT_EQ(take_all(input).size(), 2u);
+    }
+}
+
+TEST_F(TerminalInputTest, a_signal_not_taken_goes_with_the_input_instead_of_ending_the_process) {
+    {
+        TerminalInput input(read_end_, KeyDecoder{});
+        ASSERT_EQ(raise(SIGTERM), 0);
+        EXPECT_TRUE(signal_pending(SIGTERM));
+    }
+    EXPECT_FALSE(signal_pending(SIGTERM));
 }
 
 TEST_F(TerminalInputTest, flood_of_input_is_read_as_it_is_taken_and_nothing_is_lost) {

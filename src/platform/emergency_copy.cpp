@@ -1,0 +1,133 @@
+#include "platform/emergency_copy.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dosfs/dos_file_system.h"
+
+namespace wup::platform {
+
+namespace {
+
+constexpr std::string_view copy_suffix = ".save";
+constexpr std::string_view new_document_copy = "WUP.save";
+// Room for ".999".
+constexpr std::size_t number_room = 4;
+constexpr mode_t owner_only = S_IRUSR | S_IWUSR;
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path first_copy_place(const std::filesystem::path& host_file) {
+    std::filesystem::path place = host_file;
+    place += copy_suffix;
+    return place;
+}
+
+std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,
+                                                         const std::filesystem::path& working_directory,
+                                                         std::string_view dos_name) {
+    std::vector<std::filesystem::path> places;
+    if (!dos_name.empty()) {
+        if (const auto host = dos.host_path(dos_name)) places.push_back(first_copy_place(*host));
+    }
+    places.push_back(working_directory / new_document_copy);
+    return places;
+}
+
+CopyName::CopyName(const std::filesystem::path& place) {
+    const std::string& text = place.native();
+    base_length_ = text.size();
+    text_.assign(text.begin(), text.end());
+    text_.resize(base_length_ + number_room + 1, '\0');
+}
+
+void CopyName::number(unsigned number) {
+    std::size_t end = base_length_;
+    if (number > 0) {
+        char digits[number_room];
+        std::size_t count = 0;
+        for (unsigned rest = number > last_number ? last_number : number; rest > 0; rest /= 10) {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+        }
+        text_[end++] = '.';
+        while (count > 0) text_[end++] = digits[--count];
+    }
+    text_[end] = '\0';
+}
+
+bool write_exclusive_copy(CopyName& name, std::span<const std::uint8_t> bytes) {
+    for (unsigned number = 0; number <= CopyName::last_number; ++number) {
+        name.number(number);
+        // O_EXCL: an entry of that name, a dangling link among them, is never opened.
+        int fd;
+        do {
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, owner_only);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return false;  // the directory takes no file of that name
+        // The umask may have taken more away; the copy is the owner's, to read and write.
+        const bool written = ::fchmod(fd, owner_only) == 0 && write_all(fd, bytes);
+        // Some file systems cannot flush; the bytes are written all the same.
+        if (written) ::fsync(fd);
+        const bool closed = ::close(fd) == 0;
+        if (written && closed) return true;
+        ::unlink(name.c_str());
+        return false;
+    }
+    return false;
+}
+
+std::string_view copy_subject(const EmergencyCopy& copy) {
+    return copy.dos_name.empty() ? copy_report::new_document : std::string_view(copy.dos_name);
+}
+
+std::string copy_report_line(std::string_view cause, const EmergencyCopy& copy, const std::filesystem::path& written) {
+    std::string line;
+    line.append(copy_report::start).append(cause).append(copy_report::changes_to).append(copy_subject(copy));
+    if (written.empty()) return line.append(copy_report::not_saved);
+    return line.append(copy_report::saved_in).append(written.native());
+}
+
+std::string nothing_unsaved_line(std::string_view cause) {
+    return std::string(copy_report::start).append(cause).append(copy_report::nothing_unsaved);
+}
+
+void write_fully(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string_view session_end_cause(int signal) {
+    switch (signal) {
+        case 0: return "the terminal's input ended";
+        case SIGHUP: return "the terminal hung up (SIGHUP)";
+        case SIGTERM: return "terminated (SIGTERM)";
+        case SIGQUIT: return "quit (SIGQUIT)";
+        case SIGSEGV: return "crashed (SIGSEGV)";
+        case SIGBUS: return "crashed (SIGBUS)";
+        case SIGFPE: return "crashed (SIGFPE)";
+        case SIGILL: return "crashed (SIGILL)";
+        case SIGABRT: return "crashed (SIGABRT)";
+        default: return "ended by a signal";
+    }
+}
+
+}  // namespace wup::platform

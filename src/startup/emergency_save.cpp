@@ -1,0 +1,83 @@
+#include "startup/emergency_save.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "dialogs/output_text.h"
+#include "document/line_index.h"
+
+namespace wup {
+
+namespace {
+
+// A first name byte of a blank or below stands for no name at all.
+constexpr std::uint8_t last_blank = 0x20;
+
+std::string_view file_name_of(const WindowRecord& record) {
+    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
+    return {reinterpret_cast<const char*>(record.file_name.data()), length};
+}
+
+std::uint8_t lower_case(std::uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view name, std::span<const std::uint8_t> other) {
+    return std::ranges::equal(name, other, [](char a, std::uint8_t b) {
+        return lower_case(static_cast<std::uint8_t>(a)) == lower_case(b);
+    });
+}
+
+// A document under a new-document name, or with no name at all, has no file of its own.
+std::string file_of(const EditorState& state, const WindowRecord& record) {
+    const std::string_view name = file_name_of(record);
+    if (name.empty() || static_cast<std::uint8_t>(name.front()) <= last_blank) return {};
+    if (same_name(name, state.new_name) || same_name(name, state.new_name_2)) return {};
+    return std::string(name);
+}
+
+platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
+    const std::span<const std::uint8_t> store = document_text(editor, record);
+    const std::span<const std::uint8_t> document = store.first(std::min<std::size_t>(record.byte_count, store.size()));
+    const std::span<const std::uint8_t> text = text_to_save(document);
+    platform::EmergencyCopy copy{file_of(editor.state, record), {text.begin(), text.end()}};
+    copy.bytes.insert(copy.bytes.end(), file_end.begin(), file_end.end());
+    return copy;
+}
+
+}  // namespace
+
+std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor) {
+    const EditorState& state = editor.state;
+    // One modified flag stands for every open document.
+    if (!state.modified) return {};
+    std::vector<platform::EmergencyCopy> copies;
+    if (state.active.text_segment != 0) copies.push_back(copy_of(editor, state.active));
+    return copies;
+}
+
+void save_unsaved_documents(Editor& editor, std::string_view cause) {
+    Machine& machine = editor.machine;
+    const std::vector<platform::EmergencyCopy> copies = unsaved_documents(editor);
+    if (copies.empty()) machine.host_message(platform::nothing_unsaved_line(cause));
+    for (const platform::EmergencyCopy& copy : copies) {
+        const auto written = machine.write_emergency_copy(copy);
+        machine.host_message(platform::copy_report_line(cause, copy, written.value_or(std::filesystem::path())));
+    }
+}
+
+void mention_emergency_copy(Editor& editor) {
+    const std::string file = file_of(editor.state, editor.state.active);
+    if (const auto copy = editor.machine.emergency_copy_of(file)) {
+        editor.machine.host_message("wup: " + copy->string() + " holds unsaved changes to " + file +
+                                    " from a session that ended unexpectedly");
+    }
+}
+
+UnsavedWorkKept::UnsavedWorkKept(Editor& editor) : machine_(editor.machine) {
+    machine_.keep_unsaved_work([&editor] { return unsaved_documents(editor); });
+}
+
+UnsavedWorkKept::~UnsavedWorkKept() { machine_.keep_unsaved_work({}); }
+
+}  // namespace wup

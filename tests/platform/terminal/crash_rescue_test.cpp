@@ -1,0 +1,147 @@
+#include "platform/terminal/crash_rescue.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temporary_drive.h"
+
+namespace wup::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> host_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Standard output goes to `path` from here on (in the child of a death test).
+void output_to(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+}
+
+class CrashRescueTest : public ::testing::Test {
+protected:
+    // The death tests fork: the child writes into this test's directory.
+    CrashRescueTest() { GTEST_FLAG_SET(death_test_style, "fast"); }
+    fs::path at(const std::string& name) const { return drive_.path() / name; }
+    test_support::TemporaryDrive drive_{"crash"};
+};
+
+TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_dies_of_its_signal) {
+    drive_.write("notes.txt.save", "older copy");
+    const fs::path written = at("notes.txt.save.1");
+    for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        SCOPED_TRACE(signal);
+        fs::remove(written);
+        EXPECT_EXIT(
+            {
+                CrashRescue rescue(nullptr);
+                rescue.keep({{"NOTES.TXT", {at("notes.txt.save")}, bytes("unsaved\r\n\x1A")}});
+                ::raise(signal);
+            },
+            ::testing::KilledBySignal(signal),
+            "wup: crashed \\(SIG[A-Z]+\\); the unsaved changes to NOTES.TXT are saved in " + written.string() + "\n");
+        EXPECT_EQ(host_file(written), "unsaved\r\n\x1A");
+        EXPECT_EQ(host_file(at("notes.txt.save")), "older copy");
+        struct stat info {};
+        ASSERT_EQ(::stat(written.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+}
+
+TEST_F(CrashRescueTest, each_copy_goes_to_the_first_place_that_takes_it) {
+    EXPECT_EXIT(
+        {
+            CrashRescue rescue(nullptr);
+            rescue.keep({{"A.TXT", {at("gone/a.txt.save"), at("WUP.save")}, bytes("first")},
+                         {"B.TXT", {at("b.txt.save"), at("WUP.save")}, bytes("second")},
+                         {"C.TXT", {at("gone/c.txt.save")}, bytes("third")}});
+            ::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV),
+        "A.TXT are saved in " + at("WUP.save").string() + "\n.*B.TXT are saved in " + at("b.txt.save").string() +
+            "\n.*the unsaved changes to C.TXT could not be saved\n");
+    EXPECT_EQ(host_file(at("WUP.save")), "first");
+    EXPECT_EQ(host_file(at("b.txt.save")), "second");
+}
+
+TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
+    EXPECT_EXIT(
+        {
+            CrashRescue rescue(nullptr);
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("old")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("newer")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("newest")}});
+            ::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "saved in");
+    EXPECT_EQ(host_file(at("a.txt.save")), "newest");
+    EXPECT_FALSE(fs::exists(at("a.txt.save.1")));
+
+    EXPECT_EXIT(
+        {
+            CrashRescue rescue(nullptr);
+            rescue.keep({{"A.TXT", {at("b.txt.save")}, bytes("old")}});
+            rescue.keep({});
+            ::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "wup: crashed \\(SIGSEGV\\); there were no unsaved changes\n");
+    EXPECT_FALSE(fs::exists(at("b.txt.save")));
+}
+
+TEST_F(CrashRescueTest, the_edit_screen_is_left_only_while_it_is_shown) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        const fs::path output = at("output");
+        EXPECT_EXIT(
+            {
+                output_to(output);
+                CrashRescue rescue(nullptr);
+                rescue.set_screen("<leave>", true);
+                rescue.set_screen("<leave>", shown);
+                ::raise(SIGSEGV);
+            },
+            ::testing::KilledBySignal(SIGSEGV), "");
+        EXPECT_EQ(host_file(output), shown ? "<leave>" : "");
+    }
+}
+
+TEST_F(CrashRescueTest, the_handlers_found_before_come_back_and_only_one_rescue_is_armed) {
+    struct sigaction before {};
+    ::sigaction(SIGSEGV, nullptr, &before);
+    {
+        CrashRescue first(nullptr);
+        struct sigaction during {};
+        ::sigaction(SIGSEGV, nullptr, &during);
+        EXPECT_NE(during.sa_handler, before.sa_handler);
+        {
+            CrashRescue second(nullptr);  // does nothing
+        }
+        struct sigaction after_second {};
+        ::sigaction(SIGSEGV, nullptr, &after_second);
+        EXPECT_EQ(after_second.sa_handler, during.sa_handler) << "the second rescue took the first one's handler away";
+    }
+    struct sigaction after {};
+    ::sigaction(SIGSEGV, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+}  // namespace
+}  // namespace wup::platform

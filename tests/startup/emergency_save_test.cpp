@@ -1,0 +1,300 @@
+#include "startup/emergency_save.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard_layout.h"
+#include "startup/start_up.h"
+#include "startup_machine.h"
+
+namespace wup {
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = platform::keys;
+using testing::exit_code_of;
+using testing::StartupMachine;
+using testing::with_tail;
+
+constexpr Keystroke alt_x = 0x2D00;
+constexpr Keystroke alt_r = 0x1300;
+
+std::optional<std::string> host_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned permissions_of(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+// The editor on `name` (a host file holding `content`), with `typed` typed at the start of
+// the document.
+struct EditedFile : StartupMachine {
+    explicit EditedFile(std::string_view name = "notes.txt", std::string_view content = "Old text\r\n",
+                        std::string_view typed = "New ")
+        : StartupMachine(with_tail(" " + std::string(name))) {
+        drive.write(std::string(name), content);
+        if (!typed.empty()) machine.type(typed);
+    }
+    std::optional<int> run() {
+        return exit_code_of([&] { run_program(machine); });
+    }
+    std::optional<std::string> file(const fs::path& name) const { return host_file(drive.path() / name); }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(drive.path())) names.push_back(entry.path().filename());
+        std::ranges::sort(names);
+        return names;
+    }
+};
+
+TEST(EmergencySave, the_copy_holds_the_bytes_that_F1_would_have_written) {
+    struct Document {
+        const char* what;
+        std::string content;
+    };
+    const Document documents[] = {
+        {"plain lines", "Old text\r\nSecond line\r\n"},
+        {"blanks and empty lines at the end", "Old text  \r\n\r\n\r\n"},
+        {"an end-of-file byte inside", "Old\x1A text\r\n"},
+        {"a lone CR", "One\rTwo\r\n"},
+        {"nothing", ""},
+    };
+    for (const Document& document : documents) {
+        SCOPED_TRACE(document.what);
+        EditedFile ended("notes.txt", document.content);
+        ended.machine.end_session(SIGHUP);
+        EXPECT_EQ(ended.run(), 1);
+
+        EditedFile saved("notes.txt", document.content);
+        saved.machine.press({keys::f(1), keys::enter, alt_x});
+        ASSERT_EQ(saved.run(), 0);
+        ASSERT_TRUE(saved.file("notes.txt"));
+        EXPECT_EQ(ended.file("notes.txt.save"), saved.file("notes.txt"));
+        EXPECT_EQ(ended.file("notes.txt"), document.content) << "the file itself is left alone";
+    }
+    EditedFile ended;
+    ended.machine.end_session(SIGHUP);
+    ended.run();
+    EXPECT_EQ(ended.file("notes.txt.save"), "New Old text\r\n\x1A");
+}
+
+TEST(EmergencySave, every_end_from_outside_saves_the_changes_and_says_where_with_code_1) {
+    struct End {
+        int signal;
+        std::string cause;
+    };
+    const End ends[] = {
+        {SIGHUP, "the terminal hung up (SIGHUP)"},
+        {SIGTERM, "terminated (SIGTERM)"},
+        {SIGQUIT, "quit (SIGQUIT)"},
+        {0, "the terminal's input ended"},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.cause);
+        EditedFile run;
+        run.machine.end_session(end.signal);
+        EXPECT_EQ(run.run(), 1);
+        EXPECT_EQ(run.file("notes.txt.save"), "New Old text\r\n\x1A");
+        const fs::path copy = run.drive.path() / "notes.txt.save";
+        EXPECT_EQ(run.machine.host_messages(),
+                  std::vector<std::string>{"wup: " + end.cause + "; the unsaved changes to NOTES.TXT are saved in " +
+                                           copy.string()});
+        EXPECT_EQ(run.machine.ems().handles_in_use(), 0u) << "the common exit ran";
+        EXPECT_EQ(run.machine.console_text(), "WUP.EXE  Version 1.0\r\n");
+    }
+}
+
+TEST(EmergencySave, a_signal_ends_a_pause_but_the_end_of_the_input_only_a_wait_for_a_key) {
+    // The end comes while the banner pause is still to run.
+    EditedFile signalled("notes.txt", "Old text\r\n", "");
+    signalled.machine.end_session(SIGTERM);
+    EXPECT_EQ(signalled.run(), 1);
+    EXPECT_LT(signalled.machine.ticks(), 21u);
+
+    EditedFile input_ended("notes.txt", "Old text\r\n", "");
+    input_ended.machine.end_session(0);
+    EXPECT_EQ(input_ended.run(), 1);
+    EXPECT_EQ(input_ended.machine.ticks(), 21u);
+}
+
+TEST(EmergencySave, the_copy_is_the_owners_alone_to_read_and_write_whatever_the_umask) {
+    for (const mode_t umask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+        SCOPED_TRACE("umask " + std::to_string(umask));
+        const mode_t old_mask = ::umask(umask);
+        EditedFile run;
+        run.machine.end_session(SIGTERM);
+        run.run();
+        ::umask(old_mask);
+        EXPECT_EQ(permissions_of(run.drive.path() / "notes.txt.save"), 0600u);
+    }
+}
+
+TEST(EmergencySave, an_existing_copy_is_never_replaced_or_followed_the_next_number_is_taken) {
+    struct Before {
+        const char* what;
+        std::vector<std::string> taken;  // names that exist already, each holding "old"
+        bool dangling_link = false;      // notes.txt.save is a link to a file that does not exist
+        std::string written;
+    };
+    const Before cases[] = {
+        {"a copy", {"notes.txt.save"}, false, "notes.txt.save.1"},
+        {"two copies", {"notes.txt.save", "notes.txt.save.1"}, false, "notes.txt.save.2"},
+        {"a gap", {"notes.txt.save", "notes.txt.save.2"}, false, "notes.txt.save.1"},
+        {"a dangling link", {}, true, "notes.txt.save.1"},
+    };
+    for (const Before& before : cases) {
+        SCOPED_TRACE(before.what);
+        EditedFile run;
+        for (const std::string& name : before.taken) run.drive.write(name, "old");
+        if (before.dangling_link) fs::create_symlink(run.drive.path() / "target", run.drive.path() / "notes.txt.save");
+        run.machine.end_session(SIGHUP);
+        EXPECT_EQ(run.run(), 1);
+        EXPECT_EQ(run.file(before.written), "New Old text\r\n\x1A");
+        for (const std::string& name : before.taken) EXPECT_EQ(run.file(name), "old") << name;
+        EXPECT_FALSE(run.drive.holds("target")) << "the link was followed";
+        // The start has mentioned the copy that was there; the end says where this one went.
+        ASSERT_EQ(run.machine.host_messages().size(), 2u);
+        const std::string written = (run.drive.path() / before.written).string();
+        EXPECT_TRUE(run.machine.host_messages()[1].ends_with(" saved in " + written));
+    }
+}
+
+TEST(EmergencySave, a_new_document_goes_to_WUP_save_in_the_working_directory) {
+    for (const std::string tail : {"", " c:\\new"}) {
+        SCOPED_TRACE("command tail '" + tail + "'");
+        test_support::TemporaryDrive drive;
+        // The working directory is not drive C's root, where the new-document names point.
+        const fs::path work = drive.path() / "work";
+        fs::create_directory(work);
+        drive.write("new", "Old\r\n");
+        platform::TestMachineSetup setup = with_tail(tail);
+        setup.drive_c_root = drive.path();
+        setup.working_directory = work;
+        platform::TestMachine machine(setup);
+        machine.type("Fresh");
+        machine.end_session(SIGHUP);
+        EXPECT_EQ(exit_code_of([&] { run_program(machine); }), 1);
+        const std::string expected = tail.empty() ? "Fresh\r\n\x1A" : "FreshOld\r\n\x1A";
+        EXPECT_EQ(host_file(work / "WUP.save"), expected);
+        EXPECT_FALSE(fs::exists(drive.path() / "new.save"));
+        EXPECT_EQ(machine.host_messages(),
+                  std::vector<std::string>{"wup: the terminal hung up (SIGHUP); the unsaved changes to the new "
+                                           "document are saved in " +
+                                           (work / "WUP.save").string()});
+    }
+}
+
+TEST(EmergencySave, a_document_whose_directory_is_gone_goes_to_the_working_directory_if_that_is_still_there) {
+    for (const bool working_directory_gone : {false, true}) {
+        SCOPED_TRACE(working_directory_gone ? "working directory gone too" : "only the file's directory gone");
+        test_support::TemporaryDrive drive;
+        const fs::path work = drive.path() / "work";
+        fs::create_directory(work);
+        drive.write("sub/notes.txt", "Old text\r\n");
+        platform::TestMachineSetup setup = with_tail(" \\sub\\notes.txt");
+        setup.drive_c_root = drive.path();
+        setup.working_directory = work;
+        platform::TestMachine machine(setup);
+        machine.type("New ");
+        // The directories go away while the document is edited.
+        machine.on_execute([&](const platform::RecordedLaunch&) {
+            fs::remove_all(drive.path() / "sub");
+            if (working_directory_gone) fs::remove_all(work);
+            return platform::DosError::none;
+        });
+        machine.press(keys::f(9));
+        machine.end_session(SIGTERM);
+        EXPECT_EQ(exit_code_of([&] { run_program(machine); }), 1);
+        const std::string start = "wup: terminated (SIGTERM); the unsaved changes to \\SUB\\NOTES.TXT";
+        if (working_directory_gone) {
+            EXPECT_EQ(machine.host_messages(), std::vector<std::string>{start + " could not be saved"});
+        } else {
+            EXPECT_EQ(host_file(work / "WUP.save"), "New Old text\r\n\x1A");
+            EXPECT_EQ(machine.host_messages(),
+                      std::vector<std::string>{start + " are saved in " + (work / "WUP.save").string()});
+        }
+    }
+}
+
+TEST(EmergencySave, without_changes_nothing_is_written) {
+    struct Run {
+        const char* what;
+        std::string typed;
+        std::vector<Keystroke> keys;
+    };
+    const Run runs[] = {
+        {"nothing typed", "", {}},
+        {"saved with F1", "New ", {keys::f(1), keys::enter}},
+    };
+    for (const Run& unchanged : runs) {
+        SCOPED_TRACE(unchanged.what);
+        EditedFile run("notes.txt", "Old text\r\n", unchanged.typed);
+        for (Keystroke key : unchanged.keys) run.machine.press(key);
+        run.machine.end_session(SIGHUP);
+        EXPECT_EQ(run.run(), 1);
+        EXPECT_EQ(run.entries(), std::vector<std::string>{"notes.txt"});
+        EXPECT_EQ(run.machine.host_messages(),
+                  std::vector<std::string>{"wup: the terminal hung up (SIGHUP); there were no unsaved changes"});
+    }
+}
+
+TEST(EmergencySave, a_failure_of_the_program_keeps_the_changes_and_goes_on_to_the_caller) {
+    EditedFile run;
+    run.machine.on_execute([](const platform::RecordedLaunch&) -> platform::DosError {
+        throw std::runtime_error("broken");
+    });
+    run.machine.press(keys::f(9));
+    EXPECT_THROW(run_program(run.machine), std::runtime_error);
+    EXPECT_EQ(run.file("notes.txt.save"), "New Old text\r\n\x1A");
+    ASSERT_EQ(run.machine.host_messages().size(), 1u);
+    EXPECT_TRUE(run.machine.host_messages()[0].starts_with("wup: internal error: broken; the unsaved changes"));
+}
+
+TEST(EmergencySave, the_machine_can_ask_for_the_copies_a_crash_would_write_while_the_program_runs) {
+    EditedFile run;
+    std::vector<platform::EmergencyCopy> while_running;
+    run.machine.on_execute([&](const platform::RecordedLaunch&) {
+        while_running = run.machine.copies_a_crash_would_write();
+        return platform::DosError::none;
+    });
+    run.machine.press(keys::f(9));
+    EXPECT_EQ(run.run(), std::nullopt);
+    const std::string text = "New Old text\r\n\x1A";
+    const platform::EmergencyCopy copy{"NOTES.TXT", std::vector<std::uint8_t>(text.begin(), text.end())};
+    EXPECT_EQ(while_running, std::vector<platform::EmergencyCopy>{copy});
+    EXPECT_TRUE(run.machine.copies_a_crash_would_write().empty()) << "the editor is gone";
+}
+
+TEST(EmergencySave, a_start_on_a_file_with_a_copy_says_so_once) {
+    EditedFile run("notes.txt", "Old text\r\n", "");
+    run.drive.write("notes.txt.save", "kept\r\n\x1A");
+    run.machine.press(alt_r);
+    EXPECT_EQ(run.run(), std::nullopt);
+    EXPECT_EQ(run.machine.host_messages(),
+              std::vector<std::string>{"wup: " + (run.drive.path() / "notes.txt.save").string() +
+                                       " holds unsaved changes to NOTES.TXT from a session that ended unexpectedly"});
+
+    EditedFile without_copy("notes.txt", "Old text\r\n", "");
+    without_copy.drive.write("other.txt.save", "kept");
+    without_copy.run();
+    EXPECT_TRUE(without_copy.machine.host_messages().empty());
+}
+
+}  // namespace
+}  // namespace wup
