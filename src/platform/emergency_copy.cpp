@@ -39,10 +39,14 @@ std::filesystem::path first_copy_place(const std::filesystem::path& host_file) {
 
 std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,
                                                          const std::filesystem::path& working_directory,
-                                                         std::string_view dos_name) {
+                                                         const EmergencyCopy& copy) {
     std::vector<std::filesystem::path> places;
-    if (!dos_name.empty()) {
-        if (const auto host = dos.host_path(dos_name)) places.push_back(first_copy_place(*host));
+    if (!copy.dos_name.empty()) {
+        if (!copy.host_file.empty()) {
+            places.push_back(first_copy_place(copy.host_file));
+        } else if (const auto host = dos.host_path(copy.dos_name)) {
+            places.push_back(first_copy_place(*host));
+        }
     }
     places.push_back(working_directory / new_document_copy);
     return places;

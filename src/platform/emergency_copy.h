@@ -17,18 +17,21 @@ namespace wup::platform {
 class DosFileSystem;
 
 // One document's copy as the editor hands it over: the DOS name of its file (empty for a
-// document that has no file of its own yet) and the bytes to write.
+// document that has no file of its own yet), the host file the document remembers (empty
+// when none) and the bytes to write.
 struct EmergencyCopy {
     std::string dos_name;
     std::vector<std::uint8_t> bytes;
+    std::filesystem::path host_file;
     friend bool operator==(const EmergencyCopy&, const EmergencyCopy&) = default;
 };
 
-// Where a copy may go, best first: NAME.save beside the host file that `dos_name` names,
-// then WUP.save in `working_directory` (the only place for a document without a file).
+// Where a copy may go, best first: NAME.save beside the document's host file (the one it
+// remembers, else the one its DOS name names), then WUP.save in `working_directory` (the
+// only place for a document without a file).
 std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,
                                                          const std::filesystem::path& working_directory,
-                                                         std::string_view dos_name);
+                                                         const EmergencyCopy& copy);
 
 // NAME.save for the host file NAME: where its copy goes first.
 std::filesystem::path first_copy_place(const std::filesystem::path& host_file);

@@ -62,7 +62,7 @@ void Machine::console_char(std::uint8_t character) { console_write(std::span<con
 std::string_view host_end_cause(const HostEnded& ended) { return session_end_cause(ended.signal); }
 
 std::optional<std::filesystem::path> Machine::write_emergency_copy(const EmergencyCopy& copy) {
-    for (const std::filesystem::path& place : emergency_copy_places(*dos_, working_directory_, copy.dos_name)) {
+    for (const std::filesystem::path& place : emergency_copy_places(*dos_, working_directory_, copy)) {
         CopyName name(place);
         if (write_exclusive_copy(name, copy.bytes)) return std::filesystem::path(name.c_str());
     }

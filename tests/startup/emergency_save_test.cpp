@@ -276,7 +276,9 @@ TEST(EmergencySave, the_machine_can_ask_for_the_copies_a_crash_would_write_while
     run.machine.press(keys::f(9));
     EXPECT_EQ(run.run(), std::nullopt);
     const std::string text = "New Old text\r\n\x1A";
-    const platform::EmergencyCopy copy{"NOTES.TXT", std::vector<std::uint8_t>(text.begin(), text.end())};
+    // The copy goes beside the file the document was loaded from.
+    const platform::EmergencyCopy copy{"NOTES.TXT", std::vector<std::uint8_t>(text.begin(), text.end()),
+                                       run.drive.path() / "notes.txt"};
     EXPECT_EQ(while_running, std::vector<platform::EmergencyCopy>{copy});
     EXPECT_TRUE(run.machine.copies_a_crash_would_write().empty()) << "the editor is gone";
 }

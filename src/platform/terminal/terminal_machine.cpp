@@ -372,11 +372,10 @@ void TerminalMachine::keep_ready_for_crash() {
     Parts& parts = *parts_;
     std::vector<CrashRescue::Copy> ready;
     for (EmergencyCopy& copy : unsaved_work()) {
-        auto places = parts.copy_places.find(copy.dos_name);
+        const std::string key = copy.dos_name + '\0' + copy.host_file.native();
+        auto places = parts.copy_places.find(key);
         if (places == parts.copy_places.end()) {
-            places = parts.copy_places
-                         .emplace(copy.dos_name, emergency_copy_places(dos(), working_directory(), copy.dos_name))
-                         .first;
+            places = parts.copy_places.emplace(key, emergency_copy_places(dos(), working_directory(), copy)).first;
         }
         ready.push_back({std::string(copy_subject(copy)), places->second, std::move(copy.bytes)});
     }
