@@ -63,8 +63,8 @@ done <<'CASES'
 HUP 1 the terminal hung up (SIGHUP)
 TERM 1 terminated (SIGTERM)
 QUIT 1 quit (SIGQUIT)
-SEGV 139 crashed (SIGSEGV)
-ABRT 134 crashed (SIGABRT)
+SEGV 1 crashed (SIGSEGV)
+ABRT 1 crashed (SIGABRT)
 CASES
 
 edit leave.txt

@@ -47,9 +47,14 @@ void say(std::initializer_list<std::string_view> parts) {
     for (const std::string_view part : parts) write_fully(STDERR_FILENO, part);
 }
 
+// After the rescue the program ends with code 1, as after every end it did not choose. A
+// crash without a rescue armed (or one inside the rescue itself) takes the default action:
+// SA_RESETHAND has put it back, and SA_NODEFER lets it act at once.
 extern "C" void on_fatal_signal(int signal) {
-    if (CrashRescue::Plan* const plan = armed_plan.exchange(nullptr)) plan->run(signal);
-    // SA_RESETHAND has put the default action back, and SA_NODEFER lets it act at once.
+    if (CrashRescue::Plan* const plan = armed_plan.exchange(nullptr)) {
+        plan->run(signal);
+        ::_exit(1);
+    }
     ::raise(signal);
 }
 

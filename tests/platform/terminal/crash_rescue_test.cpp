@@ -44,7 +44,7 @@ protected:
     test_support::TemporaryDrive drive_{"crash"};
 };
 
-TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_dies_of_its_signal) {
+TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_ends_with_code_1) {
     drive_.write("notes.txt.save", "older copy");
     const fs::path written = at("notes.txt.save.1");
     for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
@@ -56,7 +56,7 @@ TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_dies
                 rescue.keep({{"NOTES.TXT", {at("notes.txt.save")}, bytes("unsaved\r\n\x1A")}});
                 ::raise(signal);
             },
-            ::testing::KilledBySignal(signal),
+            ::testing::ExitedWithCode(1),
             "wup: crashed \\(SIG[A-Z]+\\); the unsaved changes to NOTES.TXT are saved in " + written.string() + "\n");
         EXPECT_EQ(host_file(written), "unsaved\r\n\x1A");
         EXPECT_EQ(host_file(at("notes.txt.save")), "older copy");
@@ -75,7 +75,7 @@ TEST_F(CrashRescueTest, each_copy_goes_to_the_first_place_that_takes_it) {
                          {"C.TXT", {at("gone/c.txt.save")}, bytes("third")}});
             ::raise(SIGSEGV);
         },
-        ::testing::KilledBySignal(SIGSEGV),
+        ::testing::ExitedWithCode(1),
         "A.TXT are saved in " + at("WUP.save").string() + "\n.*B.TXT are saved in " + at("b.txt.save").string() +
             "\n.*the unsaved changes to C.TXT could not be saved\n");
     EXPECT_EQ(host_file(at("WUP.save")), "first");
@@ -91,7 +91,7 @@ TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
             rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("newest")}});
             ::raise(SIGSEGV);
         },
-        ::testing::KilledBySignal(SIGSEGV), "saved in");
+        ::testing::ExitedWithCode(1), "saved in");
     EXPECT_EQ(host_file(at("a.txt.save")), "newest");
     EXPECT_FALSE(fs::exists(at("a.txt.save.1")));
 
@@ -102,7 +102,7 @@ TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
             rescue.keep({});
             ::raise(SIGSEGV);
         },
-        ::testing::KilledBySignal(SIGSEGV), "wup: crashed \\(SIGSEGV\\); there were no unsaved changes\n");
+        ::testing::ExitedWithCode(1), "wup: crashed \\(SIGSEGV\\); there were no unsaved changes\n");
     EXPECT_FALSE(fs::exists(at("b.txt.save")));
 }
 
@@ -118,7 +118,7 @@ TEST_F(CrashRescueTest, the_edit_screen_is_left_only_while_it_is_shown) {
                 rescue.set_screen("<leave>", shown);
                 ::raise(SIGSEGV);
             },
-            ::testing::KilledBySignal(SIGSEGV), "");
+            ::testing::ExitedWithCode(1), "");
         EXPECT_EQ(host_file(output), shown ? "<leave>" : "");
     }
 }
