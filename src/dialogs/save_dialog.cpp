@@ -1,5 +1,6 @@
 // F1: the save dialog asks for the file name, starting with the document's own, and writes
-// the document under it. The old file is replaced only once the new one is complete on disk.
+// the document under it. The file is never left half written: it holds the new text whole,
+// or, after a failure, the old text as it was.
 #include <algorithm>
 #include <array>
 #include <span>
@@ -55,8 +56,8 @@ bool write_all(platform::DosFileSystem& dos, std::uint16_t handle, std::span<con
     return written.ok() && written.value == bytes.size();
 }
 
-// A short count (a full disk) fails like an error does. After any failure the close throws
-// the new file away and leaves the old one as it was.
+// A short count (a full disk) fails like an error does. After any failure the close puts
+// the old file back as it was.
 bool write_and_close(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> text) {
     const bool written = write_all(dos, handle, text) && write_all(dos, handle, file_end);
     const bool closed = dos.close(handle) == platform::DosError::none;
