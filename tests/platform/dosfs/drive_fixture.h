@@ -72,15 +72,6 @@ protected:
         return names;
     }
 
-    // Permission tests mean nothing to the superuser, who may write anything.
-    bool permissions_are_enforced() {
-        make_file("probe");
-        std::filesystem::permissions(root_ / "probe", std::filesystem::perms::owner_read);
-        const bool enforced = !std::ofstream(root_ / "probe", std::ios::app).is_open();
-        std::filesystem::remove(root_ / "probe");
-        return enforced;
-    }
-
     FakePrinter printer;
 
 private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/dosfs/drive_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace wup::platform::dosfs_testing {
 namespace {
@@ -176,17 +177,35 @@ TEST_F(DosFind, a_file_that_vanishes_after_find_fails_to_open) {
 }
 
 TEST_F(DosFind, unwritable_files_are_read_only_and_unreadable_directories_find_nothing) {
-    if (!permissions_are_enforced()) GTEST_SKIP() << "the superuser may read and write everything";
     std::filesystem::permissions(root() / "beta", std::filesystem::perms::owner_read);
     make_file("locked/secret.txt");
+    const test_support::HostUser who = test_support::ordinary_user();
+    for (const char* entry : {"", "beta", "locked", "locked/secret.txt"}) test_support::give_to(root() / entry, who);
     std::filesystem::permissions(root() / "locked", std::filesystem::perms::owner_exec);
-    DosFileSystem& drive = dos();
-    EXPECT_EQ(drive.find_first("BETA", 0).value.attribute, attribute::archive | attribute::read_only);
-    EXPECT_EQ(drive.find_first("LOCKED", 0x10).value.attribute, attribute::directory);
-    EXPECT_EQ(drive.find_first("LOCKED\\*.*", 0x12).error, DosError::file_not_found);
+    struct Outcome {
+        std::uint8_t beta_attribute = 0;
+        std::uint8_t locked_attribute = 0;
+        DosError listing_locked = DosError::none;
+        char secret_name[13] = {};
+        DosError secret_in_upper_case = DosError::none;
+    };
+    const Outcome outcome = test_support::run_as(who, [&] {
+        DosFileSystem& drive = dos();
+        Outcome seen;
+        seen.beta_attribute = drive.find_first("BETA", 0).value.attribute;
+        seen.locked_attribute = drive.find_first("LOCKED", 0x10).value.attribute;
+        seen.listing_locked = drive.find_first("LOCKED\\*.*", 0x12).error;
+        const std::string secret = drive.find_first("LOCKED\\secret.txt", 0).value.name;
+        secret.copy(seen.secret_name, sizeof seen.secret_name - 1);
+        seen.secret_in_upper_case = drive.find_first("LOCKED\\SECRET.TXT", 0).error;
+        return seen;
+    });
+    EXPECT_EQ(outcome.beta_attribute, attribute::archive | attribute::read_only);
+    EXPECT_EQ(outcome.locked_attribute, attribute::directory);
+    EXPECT_EQ(outcome.listing_locked, DosError::file_not_found);
     // An unreadable directory still leads to the names in it, given in their host case.
-    EXPECT_EQ(drive.find_first("LOCKED\\secret.txt", 0).value.name, "SECRET.TXT");
-    EXPECT_EQ(drive.find_first("LOCKED\\SECRET.TXT", 0).error, DosError::file_not_found);
+    EXPECT_STREQ(outcome.secret_name, "SECRET.TXT");
+    EXPECT_EQ(outcome.secret_in_upper_case, DosError::file_not_found);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfs/drive_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace wup::platform::dosfs_testing {
 namespace {
@@ -151,10 +152,19 @@ TEST_F(DosHandles, remove_deletes_files_only) {
 }
 
 TEST_F(DosHandles, a_read_only_file_is_not_removed) {
-    if (!permissions_are_enforced()) GTEST_SKIP() << "the superuser may write everything";
     std::filesystem::permissions(root() / "data.txt", std::filesystem::perms::owner_read);
-    EXPECT_EQ(dos().remove("DATA.TXT"), DosError::access_denied);
-    EXPECT_EQ(dos().open("DATA.TXT", access::read_write).error, DosError::access_denied);
+    const test_support::HostUser who = test_support::ordinary_user();
+    test_support::give_to(root(), who);
+    test_support::give_to(root() / "data.txt", who);
+    struct Outcome {
+        DosError removed = DosError::none;
+        DosError opened = DosError::none;
+    };
+    const Outcome outcome = test_support::run_as(who, [&] {
+        return Outcome{dos().remove("DATA.TXT"), dos().open("DATA.TXT", access::read_write).error};
+    });
+    EXPECT_EQ(outcome.removed, DosError::access_denied);
+    EXPECT_EQ(outcome.opened, DosError::access_denied);
     EXPECT_TRUE(exists("data.txt"));
 }
 
