@@ -91,4 +91,12 @@ TerminalAttribute terminal_attribute(std::uint8_t pc_attribute, ColourDepth dept
     return out;
 }
 
+AttributeTable attribute_table(ColourDepth depth) {
+    AttributeTable table;
+    for (std::size_t attribute = 0; attribute < table.size(); ++attribute) {
+        table[attribute] = terminal_attribute(static_cast<std::uint8_t>(attribute), depth);
+    }
+    return table;
+}
+
 }  // namespace wup::platform

@@ -1,6 +1,7 @@
 // PC text attributes as terminal colours.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace wup::platform {
@@ -33,5 +34,10 @@ struct TerminalAttribute {
     friend bool operator==(const TerminalAttribute&, const TerminalAttribute&) = default;
 };
 TerminalAttribute terminal_attribute(std::uint8_t pc_attribute, ColourDepth depth);
+
+// The terminal colours of all 256 PC attributes at one depth, worked out once: the screen
+// looks a cell's colours up here instead of searching the palette for every cell.
+using AttributeTable = std::array<TerminalAttribute, 256>;
+AttributeTable attribute_table(ColourDepth depth);
 
 }  // namespace wup::platform

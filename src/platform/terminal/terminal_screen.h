@@ -1,5 +1,6 @@
-// Shows the text screen in the terminal through ncursesw: the 80 x 25 cells at the top left,
-// code page 437 glyphs, PC colours. Only cells that changed since the last show() are sent.
+// Shows the text screen in the terminal: the 80 x 25 cells at the top left, code page 437
+// glyphs, PC colours. The terminal's terminfo entry says how; only what changed since the
+// last show() is sent, in one write.
 // The edit screen lives on the terminal's alternate screen, entered at the first show().
 #pragma once
 
@@ -8,15 +9,10 @@
 #include <string>
 
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/terminal_size.h"
 #include "platform/video.h"
 
 namespace wup::platform {
-
-struct TerminalSize {
-    int rows = 0;
-    int columns = 0;
-    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
-};
 
 // The terminal has room for the 80 x 25 cells.
 bool fits_screen(TerminalSize size);
@@ -52,8 +48,7 @@ public:
     void suspend();
     void resume();
     bool active() const;  // the alternate screen is shown
-    // What gives the terminal back at once (attributes, cursor, normal screen) when there is
-    // no time for curses: for a crash. Empty until the screen was first shown.
+    // What gives the terminal back at once (attributes, cursor, normal screen): for a crash. Empty until the screen was first shown.
     const std::string& leaving_bytes() const;
 
 private:

@@ -1,0 +1,737 @@
+#include "platform/terminal/screen_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal/cell_glyph.h"
+
+namespace wup::platform {
+
+namespace {
+
+constexpr int row_bytes = screen_columns * 2;
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    if (text.empty()) return out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// One sequence instead of several: neighbouring SGR sequences (ESC [ ... m) are joined into
+// one, an empty parameter list taken as 0.
+std::string joined_sgr(std::string_view text) {
+    std::string out;
+    bool open = false;
+    while (!text.empty()) {
+        if (text.starts_with("\x1b[")) {
+            const std::size_t end = text.find_first_not_of("0123456789;:", 2);
+            if (end != std::string_view::npos && text[end] == 'm') {
+                std::string_view parameters = text.substr(2, end - 2);
+                if (parameters.empty()) parameters = "0";
+                out += open ? ";" : "\x1b[";
+                out += parameters;
+                open = true;
+                text.remove_prefix(end + 1);
+                continue;
+            }
+        }
+        if (open) out += 'm';
+        open = false;
+        out += text.front();
+        text.remove_prefix(1);
+    }
+    if (open) out += 'm';
+    return out;
+}
+
+// The character of the VT100 line-drawing set for each piece (the acsc names).
+char vt100_piece(LineGlyph line) {
+    switch (line) {
+    case LineGlyph::hline: return 'q';
+    case LineGlyph::vline: return 'x';
+    case LineGlyph::ulcorner: return 'l';
+    case LineGlyph::urcorner: return 'k';
+    case LineGlyph::llcorner: return 'm';
+    case LineGlyph::lrcorner: return 'j';
+    case LineGlyph::ltee: return 't';
+    case LineGlyph::rtee: return 'u';
+    case LineGlyph::btee: return 'v';
+    case LineGlyph::ttee: return 'w';
+    case LineGlyph::plus: return 'n';
+    case LineGlyph::board: return 'h';
+    case LineGlyph::ckboard: return 'a';
+    case LineGlyph::block: return '0';
+    case LineGlyph::uarrow: return '-';
+    case LineGlyph::darrow: return '.';
+    case LineGlyph::larrow: return ',';
+    case LineGlyph::rarrow: return '+';
+    }
+    return 'q';
+}
+
+// What stands in for a piece the terminal cannot draw.
+char ascii_piece(LineGlyph line) {
+    switch (line) {
+    case LineGlyph::hline: return '-';
+    case LineGlyph::vline: return '|';
+    case LineGlyph::board: case LineGlyph::block: return '#';
+    case LineGlyph::ckboard: return ':';
+    case LineGlyph::uarrow: return '^';
+    case LineGlyph::darrow: return 'v';
+    case LineGlyph::larrow: return '<';
+    case LineGlyph::rarrow: return '>';
+    default: return '+';
+    }
+}
+
+std::uint64_t row_hash(const std::uint8_t* row) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (int at = 0; at < row_bytes; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + at, sizeof word);
+        hash = (hash ^ word) * 0x100000001b3u;
+        hash ^= hash >> 29;
+    }
+    return hash;
+}
+
+bool same_cell(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1]; }
+
+// Characters that show as nothing but their background: what erasing leaves.
+bool blank(std::uint8_t character) { return character == ' ' || character == 0x00; }
+
+// The attribute most blanks of some cells have: the colour to erase them in.
+std::uint8_t commonest_blank(const std::uint8_t* cells, std::size_t count) {
+    std::array<int, 256> counts{};
+    std::uint8_t best = cells[1];
+    for (std::size_t at = 0; at < count * 2; at += 2) {
+        if (!blank(cells[at])) continue;
+        const std::uint8_t attribute = cells[at + 1];
+        if (++counts[attribute] > counts[best]) best = attribute;
+    }
+    return best;
+}
+
+}  // namespace
+
+ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth depth, bool utf8, TerminalSize size)
+    : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size) {
+    build_glyphs();
+    build_looks();
+    build_motions();
+    out_.reserve(16384);
+    motion_.reserve(64);
+    best_.reserve(64);
+    part_.reserve(64);
+}
+
+void ScreenWriter::build_glyphs() {
+    const std::string& acsc = capabilities_.acsc;
+    for (int byte = 0; byte < 256; ++byte) {
+        const CellGlyph glyph = cell_glyph(static_cast<std::uint8_t>(byte), utf8_);
+        Glyph& out = glyphs_[static_cast<std::size_t>(byte)];
+        char32_t character = glyph.character;
+        if (glyph.kind == CellGlyph::Kind::line_drawing) {
+            const char piece = vt100_piece(glyph.line);
+            character = static_cast<unsigned char>(ascii_piece(glyph.line));
+            for (std::size_t at = 0; at + 1 < acsc.size(); at += 2) {
+                if (acsc[at] == piece && !capabilities_.smacs.empty()) {
+                    character = static_cast<unsigned char>(acsc[at + 1]);
+                    out.alternate = true;
+                    break;
+                }
+            }
+        }
+        if (character < 0x20 || character == 0x7F) character = U'?';
+        if (character < 0x80) {
+            out.bytes[0] = static_cast<char>(character);
+            out.length = 1;
+        } else if (character < 0x800) {
+            out.bytes[0] = static_cast<char>(0xC0 | (character >> 6));
+            out.bytes[1] = static_cast<char>(0x80 | (character & 0x3F));
+            out.length = 2;
+        } else {
+            out.bytes[0] = static_cast<char>(0xE0 | (character >> 12));
+            out.bytes[1] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+            out.bytes[2] = static_cast<char>(0x80 | (character & 0x3F));
+            out.length = 3;
+        }
+    }
+}
+
+void ScreenWriter::build_looks() {
+    attributes_ = attribute_table(depth_);
+    const bool colours = depth_ != ColourDepth::none;
+    for (std::size_t attribute = 0; attribute < 256; ++attribute) {
+        std::size_t first = 0;
+        while (!(attributes_[first] == attributes_[attribute])) ++first;
+        look_of_[attribute] = static_cast<std::uint8_t>(first);
+
+        const TerminalAttribute& look = attributes_[attribute];
+        const std::string foreground =
+            colours ? with_parameters(capabilities_.setaf, look.foreground) : std::string();
+        const std::string background =
+            colours ? with_parameters(capabilities_.setab, look.background) : std::string();
+        Look& out = looks_[attribute];
+        out.foreground = foreground;
+        out.background = background;
+        out.colours = joined_sgr(foreground + background);
+        std::string full = capabilities_.sgr0;
+        if (look.bold) full += capabilities_.bold;
+        if (look.blink) full += capabilities_.blink;
+        out.full = joined_sgr(full + foreground + background);
+    }
+}
+
+void ScreenWriter::build_motions() {
+    const TerminalCapabilities& c = capabilities_;
+    cursor_address_.assign(screen_rows * screen_columns, std::string());
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int column = 0; column < screen_columns; ++column) {
+            cursor_address_[static_cast<std::size_t>(row * screen_columns + column)] =
+                with_parameters(c.cup, row, column);
+        }
+    }
+    auto counted = [](const std::string& parameterised, const std::string& single, int count) {
+        if (count == 1 && !single.empty()) return single;
+        std::string text = with_parameters(parameterised, count);
+        if (text.empty() || (!single.empty() && single.size() * static_cast<std::size_t>(count) <= text.size())) {
+            text = repeated(single, count);
+        }
+        return text;
+    };
+    for (int count = 1; count <= screen_columns; ++count) {
+        const auto at = static_cast<std::size_t>(count);
+        right_[at] = with_parameters(c.cuf, count);
+        left_[at] = with_parameters(c.cub, count);
+        delete_chars_[at] = counted(c.dch, c.dch1, count);
+        insert_chars_[at] = counted(c.ich, c.ich1, count);
+        erase_chars_[at] = with_parameters(c.ech, count);
+    }
+    for (int column = 0; column < screen_columns; ++column) {
+        column_address_[static_cast<std::size_t>(column)] = with_parameters(c.hpa, column);
+    }
+    for (int count = 1; count <= screen_rows; ++count) {
+        up_[static_cast<std::size_t>(count)] = with_parameters(c.cuu, count);
+        down_[static_cast<std::size_t>(count)] = with_parameters(c.cud, count);
+    }
+    for (int row = 0; row < screen_rows; ++row) {
+        row_address_[static_cast<std::size_t>(row)] = with_parameters(c.vpa, row);
+    }
+}
+
+void ScreenWriter::repaint() {
+    clear_pending_ = true;
+    lose_cursor();
+}
+
+void ScreenWriter::set_size(TerminalSize size) {
+    size_ = size;
+    repaint();
+}
+
+void ScreenWriter::set_colour_depth(ColourDepth depth) {
+    if (depth == depth_) return;
+    depth_ = depth;
+    build_looks();
+    attribute_ = -1;
+    repaint();
+}
+
+void ScreenWriter::forget_modes() {
+    attribute_ = -1;
+    alternate_ = false;
+    style_sent_.reset();
+    cursor_shape_set_ = false;
+    repaint();
+}
+
+void ScreenWriter::whole_screen_region() {
+    if (region_top_ < 0) return;
+    out_ += with_parameters(capabilities_.csr, 0, size_.rows - 1);
+    region_top_ = region_bottom_ = -1;
+    lose_cursor();
+}
+
+void ScreenWriter::show_notice(std::string_view text) {
+    whole_screen_region();
+    reset_attributes();
+    out_ += capabilities_.clear;
+    out_ += text;
+    out_ += capabilities_.civis;
+    style_sent_ = CursorStyle::hidden;
+    repaint();
+}
+
+void ScreenWriter::update(std::span<const std::uint8_t, screen_bytes> screen, CursorPosition position,
+                          CursorStyle style) {
+    screen_ = screen.data();
+    if (clear_pending_) clear_screen(screen);
+    else scroll_rows(screen);
+    std::array<bool, screen_rows> changed{};
+    for (int row = 0; row < screen_rows; ++row) changed[static_cast<std::size_t>(row)] = shift_if_moved(row, screen);
+    // The cells are written one colour at a time, the colour already set first: each change
+    // of colour costs as much as a few moves of the cursor.
+    int look = attribute_;
+    while (true) {
+        if (look >= 0) {
+            for (int row = 0; row < screen_rows; ++row) {
+                if (changed[static_cast<std::size_t>(row)]) write_cells_of_look(row, screen, look);
+            }
+        }
+        look = -1;
+        for (int row = 0; row < screen_rows && look < 0; ++row) {
+            auto& pending = changed[static_cast<std::size_t>(row)];
+            if (!pending) continue;
+            const std::uint8_t* now = screen.data() + cell_offset(row, 0);
+            const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+            for (int column = 0; column < screen_columns; ++column) {
+                if (!same_cell(now + column * 2, was + column * 2)) {
+                    look = look_of_[now[column * 2 + 1]];
+                    break;
+                }
+            }
+            if (look < 0) pending = false;
+        }
+        if (look < 0) break;
+    }
+    place_cursor(position, style);
+    screen_ = nullptr;
+}
+
+// Clearing costs a few bytes; when the terminal fills the cleared cells with the background
+// set (and the screen is all of it), the cells of the commonest colour need nothing more.
+void ScreenWriter::clear_screen(std::span<const std::uint8_t, screen_bytes> screen) {
+    clear_pending_ = false;
+    whole_screen_region();
+    const bool fill = capabilities_.bce &&
+                      size_ == TerminalSize{screen_rows, screen_columns} && !capabilities_.clear.empty();
+    if (fill) {
+        set_attribute(commonest_blank(screen.data(), screen_bytes / 2));
+    } else {
+        reset_attributes();
+    }
+    out_ += capabilities_.clear;
+    if (!capabilities_.clear.empty()) {
+        cursor_row_ = cursor_column_ = 0;
+    } else {
+        lose_cursor();
+    }
+    for (int row = 0; row < screen_rows; ++row) blank_cells(row, 0, screen_columns);
+}
+
+void ScreenWriter::blank_cells(int row, int first, int end) {
+    std::uint8_t* shown = shown_.data() + cell_offset(row, first);
+    const std::uint8_t* wanted = screen_ + cell_offset(row, first);
+    for (int column = first; column < end; ++column, shown += 2, wanted += 2) {
+        if (capabilities_.bce && attribute_ >= 0) {
+            // An erased cell shows as any blank of its background would.
+            const bool alike = blank(wanted[0]) && look_of_[wanted[1]] == attribute_;
+            shown[0] = alike ? wanted[0] : ' ';
+            shown[1] = alike ? wanted[1] : static_cast<std::uint8_t>(attribute_byte_);
+        } else {
+            // Unknown: anything but the cell wanted, so that it is written.
+            shown[0] = static_cast<std::uint8_t>(wanted[0] ^ 0xFF);
+            shown[1] = wanted[1];
+        }
+    }
+}
+
+// Rows of the new screen that the terminal shows elsewhere already: the longest band that
+// one scroll of a region puts in place, when it puts at least two changed rows there.
+void ScreenWriter::scroll_rows(std::span<const std::uint8_t, screen_bytes> screen) {
+    const TerminalCapabilities& c = capabilities_;
+    const bool region = !c.csr.empty();
+    const bool lines = (!c.dl1.empty() || !c.dl.empty()) &&
+                       (!c.il1.empty() || !c.il.empty());
+    const bool up = (region && (!c.ind.empty() || !c.indn.empty())) || lines;
+    const bool down = (region && (!c.ri.empty() || !c.rin.empty())) || lines;
+    if (!up && !down) return;
+
+    std::array<std::uint64_t, screen_rows> wanted{}, shown{};
+    for (int row = 0; row < screen_rows; ++row) {
+        wanted[static_cast<std::size_t>(row)] = row_hash(screen.data() + cell_offset(row, 0));
+        shown[static_cast<std::size_t>(row)] = row_hash(shown_.data() + cell_offset(row, 0));
+    }
+    auto w = [&](int row) { return wanted[static_cast<std::size_t>(row)]; };
+    auto s = [&](int row) { return shown[static_cast<std::size_t>(row)]; };
+
+    int best_fixed = 1, best_top = 0, best_bottom = 0, best_lines = 0;
+    for (int k = 1; k < screen_rows; ++k) {
+        for (int direction : {1, -1}) {
+            if ((direction > 0 && !up) || (direction < 0 && !down)) continue;
+            // Row `row` of the new screen is row `row + k * direction` of the shown one.
+            int row = direction > 0 ? 0 : k;
+            const int end = direction > 0 ? screen_rows - k : screen_rows;
+            while (row < end) {
+                if (w(row) != s(row + k * direction)) {
+                    ++row;
+                    continue;
+                }
+                const int start = row;
+                int fixed = 0;
+                while (row < end && w(row) == s(row + k * direction)) {
+                    if (w(row) != s(row)) ++fixed;
+                    ++row;
+                }
+                if (fixed > best_fixed) {
+                    best_fixed = fixed;
+                    best_top = direction > 0 ? start : start - k;
+                    best_bottom = direction > 0 ? row - 1 + k : row - 1;
+                    best_lines = k * direction;
+                }
+            }
+        }
+    }
+    if (best_lines == 0) return;
+    const int k = std::abs(best_lines);
+    for (int row = best_top; row <= best_bottom - k; ++row) {
+        const int to = best_lines > 0 ? row : row + k;
+        const int from = best_lines > 0 ? row + k : row;
+        if (std::memcmp(screen.data() + cell_offset(to, 0), shown_.data() + cell_offset(from, 0), row_bytes) != 0) {
+            return;  // two rows that only hash alike
+        }
+    }
+    scroll_region(best_top, best_bottom, best_lines, screen);
+}
+
+void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const std::uint8_t, screen_bytes> screen) {
+    const TerminalCapabilities& c = capabilities_;
+    const int k = std::abs(lines);
+    const int exposed = lines > 0 ? bottom - k + 1 : top;
+    // Blanks beyond the 80 columns must keep the terminal's own background.
+    const bool wide = size_.columns != screen_columns;
+    auto fill = [&] {
+        if (wide) reset_attributes();
+        else if (c.bce) set_attribute(commonest_blank(screen.data() + cell_offset(exposed, 0), screen_columns));
+    };
+    auto lines_text = [&](const std::string& parameterised, const std::string& single) {
+        if ((k > 1 || single.empty()) && !parameterised.empty()) return with_parameters(parameterised, k);
+        return repeated(single, k);
+    };
+    const bool region = !c.csr.empty() &&
+                        (lines > 0 ? !c.ind.empty() || !c.indn.empty()
+                                   : !c.ri.empty() || !c.rin.empty());
+    if (region) {
+        // The region stays set for the next scroll of the same rows.
+        if (region_top_ != top || region_bottom_ != bottom) {
+            out_ += with_parameters(c.csr, top, bottom);
+            region_top_ = top;
+            region_bottom_ = bottom;
+            lose_cursor();
+        }
+        const int edge = lines > 0 ? bottom : top;
+        move_to(edge, 0);
+        fill();
+        out_ += lines > 0 ? lines_text(c.indn, c.ind) : lines_text(c.rin, c.ri);
+        // Scrolling leaves the cursor where it is; a line feed that comes out as CR LF too.
+        cursor_row_ = edge;
+        cursor_column_ = 0;
+    } else {
+        const std::string remove = lines_text(c.dl, c.dl1);
+        const std::string insert = lines_text(c.il, c.il1);
+        // Deleting and inserting lines moves everything below too; the second step puts
+        // the rows below the region back.
+        const bool below = bottom < size_.rows - 1;
+        if (lines > 0) {
+            move_to(top, 0);
+            fill();
+            out_ += remove;
+            lose_cursor();
+            if (below) {
+                move_to(bottom - k + 1, 0);
+                fill();
+                out_ += insert;
+                lose_cursor();
+            }
+        } else {
+            if (below) {
+                move_to(bottom - k + 1, 0);
+                fill();
+                out_ += remove;
+                lose_cursor();
+            }
+            move_to(top, 0);
+            fill();
+            out_ += insert;
+            lose_cursor();
+        }
+    }
+    std::uint8_t* shown = shown_.data();
+    const std::size_t moved = static_cast<std::size_t>(bottom - top + 1 - k) * row_bytes;
+    if (lines > 0) std::memmove(shown + cell_offset(top, 0), shown + cell_offset(top + k, 0), moved);
+    else std::memmove(shown + cell_offset(top + k, 0), shown + cell_offset(top, 0), moved);
+    for (int row = exposed; row < exposed + k; ++row) blank_cells(row, 0, screen_columns);
+}
+
+// A row whose text moved sideways by a few columns (a cell or two may have changed as
+// well): delete or insert characters at the first changed cell when that leaves fewer cells
+// to write.
+bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last,
+                             int changed) {
+    if (size_.columns != screen_columns) return false;  // the row's end is not the terminal's
+    const std::uint8_t* now = screen.data() + cell_offset(row, 0);
+    std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    constexpr int cost_in_cells = 4;
+    int best = changed - cost_in_cells, best_shift = 0;
+    for (int d = 1; d <= 8 && first + d <= last; ++d) {
+        const auto index = static_cast<std::size_t>(d);
+        if (!delete_chars_[index].empty()) {
+            // Cells first.. show what was d cells further right; d blanks come in at the end.
+            int after = d;
+            for (int column = first; column < screen_columns - d && after < best; ++column) {
+                if (!same_cell(now + column * 2, was + (column + d) * 2)) ++after;
+            }
+            if (after < best) best = after, best_shift = -d;
+        }
+        if (!insert_chars_[index].empty()) {
+            // d blanks go in at `first`; the cells after it show what was d cells further left.
+            int after = d;
+            for (int column = first + d; column < screen_columns && after < best; ++column) {
+                if (!same_cell(now + column * 2, was + (column - d) * 2)) ++after;
+            }
+            if (after < best) best = after, best_shift = d;
+        }
+    }
+    if (best_shift == 0) return false;
+    const int d = std::abs(best_shift);
+    const auto moved = static_cast<std::size_t>(screen_columns - first - d) * 2;
+    // Some terminals shift no characters outside the scroll region.
+    if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
+    move_to(row, first);
+    if (best_shift < 0) {
+        out_ += delete_chars_[static_cast<std::size_t>(d)];
+        std::memmove(was + first * 2, was + (first + d) * 2, moved);
+        blank_cells(row, screen_columns - d, screen_columns);
+    } else {
+        out_ += insert_chars_[static_cast<std::size_t>(d)];
+        std::memmove(was + (first + d) * 2, was + first * 2, moved);
+        blank_cells(row, first, first + d);
+    }
+    return true;
+}
+
+bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen) {
+    const std::uint8_t* now = screen.data() + cell_offset(row, 0);
+    const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    if (std::memcmp(now, was, row_bytes) == 0) return false;
+    int first = -1, last = -1, changed = 0;
+    for (int column = 0; column < screen_columns; ++column) {
+        if (same_cell(now + column * 2, was + column * 2)) continue;
+        if (first < 0) first = column;
+        last = column;
+        ++changed;
+    }
+    if (changed > 4) shift_row(row, screen, first, last, changed);
+    return true;
+}
+
+void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look) {
+    const std::uint8_t* now = screen.data() + cell_offset(row, 0);
+    const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    const bool erase = capabilities_.bce;
+    int column = 0;
+    while (column < screen_columns) {
+        const std::uint8_t* cell = now + column * 2;
+        if (same_cell(cell, was + column * 2) || look_of_[cell[1]] != look) {
+            ++column;
+            continue;
+        }
+        if (erase && blank(cell[0])) {
+            // A run of blanks of one colour: erased, when that is shorter than writing them.
+            int end = column + 1, blanks = 1;
+            while (end < screen_columns && blank(now[end * 2]) && look_of_[now[end * 2 + 1]] == look) {
+                if (!same_cell(now + end * 2, was + end * 2)) ++blanks;
+                ++end;
+            }
+            const std::string& erase_run = erase_chars_[static_cast<std::size_t>(end - column)];
+            const bool to_end = end == screen_columns && size_.columns == screen_columns && !capabilities_.el.empty() &&
+                                static_cast<std::size_t>(blanks) > capabilities_.el.size();
+            const bool run = !erase_run.empty() && static_cast<std::size_t>(blanks) > erase_run.size() + 4;
+            if (to_end || run) {
+                move_to(row, column);
+                set_attribute(cell[1]);
+                out_ += to_end ? capabilities_.el : erase_run;
+                blank_cells(row, column, end);
+                column = end;
+                continue;
+            }
+        }
+        put(row, column, cell[0], cell[1]);
+        ++column;
+    }
+}
+
+void ScreenWriter::put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    std::uint8_t* shown = shown_.data() + cell_offset(row, column);
+    shown[0] = character;
+    shown[1] = attribute;
+    // Without a margin that waits for the next character, writing the terminal's last cell
+    // would scroll it: that cell is left as it is.
+    if (row == size_.rows - 1 && column == size_.columns - 1 && capabilities_.am &&
+        !capabilities_.xenl) {
+        return;
+    }
+    move_to(row, column);
+    set_attribute(attribute);
+    const Glyph& glyph = glyphs_[character];
+    set_alternate(glyph.alternate);
+    out_.append(glyph.bytes.data(), glyph.length);
+    if (++cursor_column_ >= size_.columns) lose_cursor();  // the margin: where it is depends on the terminal
+}
+
+void ScreenWriter::set_attribute(std::uint8_t attribute) {
+    attribute_byte_ = attribute;
+    const int look = look_of_[attribute];
+    if (look == attribute_) return;
+    const TerminalAttribute& want = attributes_[attribute];
+    const Look& text = looks_[attribute];
+    if (attribute_ < 0 || (attributes_[static_cast<std::size_t>(attribute_)].bold && !want.bold) ||
+        (attributes_[static_cast<std::size_t>(attribute_)].blink && !want.blink)) {
+        out_ += text.full;
+        if (alternate_ && !capabilities_.rmacs.empty() &&
+            capabilities_.sgr0.find(capabilities_.rmacs) != std::string::npos) {
+            alternate_ = false;
+        }
+    } else {
+        const TerminalAttribute& had = attributes_[static_cast<std::size_t>(attribute_)];
+        if (want.bold && !had.bold) out_ += capabilities_.bold;
+        if (want.blink && !had.blink) out_ += capabilities_.blink;
+        const bool foreground = want.foreground != had.foreground, background = want.background != had.background;
+        if (foreground && background) out_ += text.colours;
+        else if (foreground) out_ += text.foreground;
+        else if (background) out_ += text.background;
+    }
+    attribute_ = look;
+}
+
+void ScreenWriter::reset_attributes() {
+    out_ += capabilities_.sgr0;
+    attribute_ = -1;
+    if (capabilities_.rmacs.empty() ||
+        capabilities_.sgr0.find(capabilities_.rmacs) != std::string::npos) {
+        alternate_ = false;
+    }
+}
+
+void ScreenWriter::set_alternate(bool on) {
+    if (on == alternate_) return;
+    out_ += on ? capabilities_.smacs : capabilities_.rmacs;
+    alternate_ = on;
+}
+
+void ScreenWriter::move_to(int row, int column) {
+    if (row == cursor_row_ && column == cursor_column_) return;
+    // Some terminals must not move the cursor with attributes set.
+    if (!capabilities_.msgr && attribute_ >= 0) reset_attributes();
+    best_ = cursor_address_[static_cast<std::size_t>(row * screen_columns + column)];
+    if (row == 0 && column == 0 && !capabilities_.home.empty() &&
+        (best_.empty() || capabilities_.home.size() < best_.size())) {
+        best_ = capabilities_.home;
+    }
+    if (cursor_row_ >= 0 && cursor_column_ >= 0) {
+        part_.clear();
+        vertical_motion(cursor_row_, row, part_);
+        const bool vertical_done = row == cursor_row_ || !part_.empty();
+        if (vertical_done) {
+            horizontal_motion(row, cursor_column_, column, motion_);
+            const bool horizontal_done = column == cursor_column_ || !motion_.empty();
+            if (horizontal_done && (best_.empty() || part_.size() + motion_.size() < best_.size())) {
+                best_ = part_;
+                best_ += motion_;
+            }
+        }
+    }
+    out_ += best_;
+    cursor_row_ = row;
+    cursor_column_ = column;
+}
+
+void ScreenWriter::vertical_motion(int from, int to, std::string& motion) const {
+    motion.clear();
+    if (from == to) return;
+    const TerminalCapabilities& c = capabilities_;
+    const int count = std::abs(to - from);
+    if (region_top_ >= 0 && !(from >= region_top_ && from <= region_bottom_ && to >= region_top_ && to <= region_bottom_)) {
+        // Relative moves stop at the margins of the scroll region.
+        if (!row_address_[static_cast<std::size_t>(to)].empty()) motion = row_address_[static_cast<std::size_t>(to)];
+        return;
+    }
+    const std::string& single = to < from ? c.cuu1 : c.cud1;
+    const std::string& parameterised = to < from ? up_[static_cast<std::size_t>(count)] : down_[static_cast<std::size_t>(count)];
+    auto offer = [&motion](const std::string& text) {
+        if (!text.empty() && (motion.empty() || text.size() < motion.size())) motion = text;
+    };
+    offer(parameterised);
+    offer(row_address_[static_cast<std::size_t>(to)]);
+    // A line feed might come out as a carriage return too.
+    if (!single.empty() && single != "\n" && single.size() * static_cast<std::size_t>(count) < 16) {
+        offer(repeated(single, count));
+    }
+}
+
+void ScreenWriter::horizontal_motion(int row, int from, int to, std::string& motion) {
+    motion.clear();
+    if (from == to) return;
+    const TerminalCapabilities& c = capabilities_;
+    auto offer = [&motion](const std::string& text) {
+        if (!text.empty() && (motion.empty() || text.size() < motion.size())) motion = text;
+    };
+    // Writing the cells in between again, when they are shown as they should be and need
+    // no change of colour or character set.
+    auto rewrite = [&](int start) {
+        if (row != cursor_row_ || screen_ == nullptr || to - start > 8) return std::string();
+        std::string text;
+        for (int column = start; column < to; ++column) {
+            const std::uint8_t* shown = shown_.data() + cell_offset(row, column);
+            if (!same_cell(shown, screen_ + cell_offset(row, column)) || look_of_[shown[1]] != attribute_ ||
+                glyphs_[shown[0]].alternate != alternate_) {
+                return std::string();
+            }
+            const Glyph& glyph = glyphs_[shown[0]];
+            text.append(glyph.bytes.data(), glyph.length);
+        }
+        return text;
+    };
+    auto rightwards = [&](int start, const std::string& prefix) {
+        const int count = to - start;
+        if (count == 0) {
+            offer(prefix);
+            return;
+        }
+        if (!right_[static_cast<std::size_t>(count)].empty()) offer(prefix + right_[static_cast<std::size_t>(count)]);
+        if (!c.cuf1.empty() && count <= 8) offer(prefix + repeated(c.cuf1, count));
+        if (const std::string text = rewrite(start); !text.empty()) offer(prefix + text);
+    };
+    if (to > from) {
+        rightwards(from, std::string());
+    } else {
+        const int count = from - to;
+        offer(left_[static_cast<std::size_t>(count)]);
+        if (!c.cub1.empty() && count <= 8) offer(repeated(c.cub1, count));
+        if (!c.cr.empty()) rightwards(0, c.cr);
+    }
+    offer(column_address_[static_cast<std::size_t>(to)]);
+}
+
+void ScreenWriter::place_cursor(CursorPosition position, CursorStyle style) {
+    if (style != CursorStyle::hidden) move_to(position.row, position.column);
+    if (style_sent_ == style) return;
+    const CursorOutput output = cursor_output(style, !capabilities_.Ss.empty());
+    switch (output.visibility) {
+    case 0: out_ += capabilities_.civis; break;
+    case 2:
+        out_ += capabilities_.cvvis.empty() ? capabilities_.cnorm : capabilities_.cvvis;
+        break;
+    default: out_ += capabilities_.cnorm; break;
+    }
+    if (output.shape_parameter) {
+        out_ += with_parameters(capabilities_.Ss, *output.shape_parameter);
+        cursor_shape_set_ = true;
+    }
+    style_sent_ = style;
+}
+
+}  // namespace wup::platform

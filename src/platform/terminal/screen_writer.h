@@ -1,0 +1,128 @@
+// Works out the bytes that bring a terminal from the text screen it shows to a new one.
+// It keeps a copy of what the terminal shows, compares the new 4000 bytes with it, and
+// spends effort only on the cells that changed: rows that moved up or down are scrolled
+// by the terminal, a row whose text moved sideways by a few columns is shifted by
+// deleting or inserting characters, runs of blanks are erased, and the rest is written
+// cell by cell with the shortest cursor motion and a colour sequence only where the colour
+// changes. Everything goes into one buffer that the caller writes out in one go.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/cursor_style.h"
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_size.h"
+#include "platform/video.h"
+
+namespace wup::platform {
+
+class ScreenWriter {
+public:
+    // The terminal starts out unknown: the first update() clears it and sends every cell.
+    ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth depth, bool utf8,
+                 TerminalSize size = {screen_rows, screen_columns});
+
+    // Appends what brings the terminal up to date with `screen`, the cursor at `position`
+    // in `style`.
+    void update(std::span<const std::uint8_t, screen_bytes> screen, CursorPosition position, CursorStyle style);
+
+    // The terminal's contents are unknown (resized, or shown again after a child program):
+    // the next update() clears it and sends every cell.
+    void repaint();
+    void set_size(TerminalSize size);
+    void set_colour_depth(ColourDepth depth);
+    // Attributes, character set and cursor look were reset behind the writer's back (the
+    // terminal was handed over): they are sent again. Implies repaint().
+    void forget_modes();
+
+    // The scroll region kept set between scrolls is the whole screen again: before the
+    // terminal is handed over.
+    void whole_screen_region();
+
+    // Instead of the screen: one line of text at the top left of a cleared terminal, no
+    // cursor. The next update() repaints everything.
+    void show_notice(std::string_view text);
+
+    // Ss was sent since the terminal was last given back: DECSCUSR 0 restores its own shape.
+    bool cursor_shape_set() const { return cursor_shape_set_; }
+
+    // The bytes produced since the last clear_output(); raw bytes may be added.
+    std::string_view output() const { return out_; }
+    void append(std::string_view bytes) { out_ += bytes; }
+    void clear_output() { out_.clear(); }
+
+private:
+    struct Glyph {
+        std::array<char, 4> bytes{};
+        std::uint8_t length = 0;
+        bool alternate = false;  // a piece of the terminal's line-drawing set
+    };
+    struct Look {
+        std::string full;        // from the normal attributes on
+        std::string colours;     // foreground and background
+        std::string foreground;
+        std::string background;
+    };
+
+    void build_glyphs();
+    void build_looks();
+    void build_motions();
+
+    void clear_screen(std::span<const std::uint8_t, screen_bytes> screen);
+    void scroll_rows(std::span<const std::uint8_t, screen_bytes> screen);
+    void scroll_region(int top, int bottom, int lines, std::span<const std::uint8_t, screen_bytes> screen);
+    bool shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last, int changed);
+    bool shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen);  // false: unchanged
+    void write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look);
+    void place_cursor(CursorPosition position, CursorStyle style);
+
+    void put(int row, int column, std::uint8_t character, std::uint8_t attribute);
+    void move_to(int row, int column);
+    void horizontal_motion(int row, int from, int to, std::string& motion);
+    void vertical_motion(int from, int to, std::string& motion) const;
+    void set_attribute(std::uint8_t attribute);
+    void set_alternate(bool on);
+    void reset_attributes();
+    // What the terminal does to cells it blanks (erase, scroll, shift): with back-colour
+    // erase they take the background set, otherwise the model marks them unknown.
+    void blank_cells(int row, int first, int end);
+    void lose_cursor() { cursor_row_ = cursor_column_ = -1; }
+
+    TerminalCapabilities capabilities_;
+    ColourDepth depth_;
+    bool utf8_;
+    TerminalSize size_;
+
+    std::array<Glyph, 256> glyphs_{};
+    AttributeTable attributes_{};
+    std::array<std::uint8_t, 256> look_of_{};  // the first attribute that looks the same
+    std::array<Look, 256> looks_{};
+
+    std::vector<std::string> cursor_address_;  // by row * 80 + column
+    std::array<std::string, screen_columns + 1> right_{}, left_{}, column_address_{}, delete_chars_{},
+        insert_chars_{}, erase_chars_{};
+    std::array<std::string, screen_rows + 1> up_{}, down_{}, row_address_{};
+
+    Video::ScreenMemory shown_{};  // what the terminal shows, as far as it is known
+    bool clear_pending_ = true;
+    int attribute_ = -1;       // an attribute with the look set, -1 unknown
+    int attribute_byte_ = -1;  // the attribute last asked for, of that look
+    bool alternate_ = false;  // the line-drawing set is on
+    int cursor_row_ = -1, cursor_column_ = -1;
+    int region_top_ = -1, region_bottom_ = -1;  // the scroll region set, -1 the whole screen
+    std::optional<CursorStyle> style_sent_;
+    bool cursor_shape_set_ = false;
+
+    const std::uint8_t* screen_ = nullptr;  // the screen being sent, during update()
+    std::string out_;
+    std::string motion_, best_, part_;  // scratch, kept to reuse their room
+};
+
+}  // namespace wup::platform

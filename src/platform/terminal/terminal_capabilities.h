@@ -1,0 +1,81 @@
+// The terminfo strings and flags the screen writer works with, under their terminfo names,
+// as plain data: read from the
+// terminal's entry at the start, or written out by hand for a terminal in a test.
+#pragma once
+
+#include <string>
+
+namespace wup::platform {
+
+struct TerminalCapabilities {
+    // Cursor motion.
+    std::string cup;  // cursor address
+    std::string home;  // cursor home
+    std::string cr;  // carriage return
+    std::string cuu1;  // cursor up
+    std::string cud1;  // cursor down
+    std::string cuf1;  // cursor right
+    std::string cub1;  // cursor left
+    std::string cuu;  // parm up cursor
+    std::string cud;  // parm down cursor
+    std::string cuf;  // parm right cursor
+    std::string cub;  // parm left cursor
+    std::string hpa;  // column address
+    std::string vpa;  // row address
+    // Scrolling and shifting.
+    std::string csr;  // change scroll region
+    std::string ind;  // scroll forward
+    std::string ri;  // scroll reverse
+    std::string indn;  // parm index
+    std::string rin;  // parm rindex
+    std::string il1;  // insert line
+    std::string dl1;  // delete line
+    std::string il;  // parm insert line
+    std::string dl;  // parm delete line
+    std::string dch1;  // delete character
+    std::string dch;  // parm dch
+    std::string ich1;  // insert character
+    std::string ich;  // parm ich
+    // Erasing.
+    std::string clear;  // clear screen
+    std::string el;  // clr eol
+    std::string ech;  // erase chars
+    // Attributes and colours.
+    std::string sgr0;  // exit attribute mode
+    std::string bold;  // enter bold mode
+    std::string blink;  // enter blink mode
+    std::string setaf;  // set a foreground
+    std::string setab;  // set a background
+    std::string smacs;  // enter alt charset
+    std::string rmacs;  // exit alt charset
+    std::string acsc;  // acs chars
+    std::string enacs;  // enable acs
+    // The cursor's look, the screens, the bell.
+    std::string civis;  // cursor invisible
+    std::string cnorm;  // cursor normal
+    std::string cvvis;  // cursor visible
+    std::string Ss;  // set cursor shape
+    std::string smcup;  // enter ca mode
+    std::string rmcup;  // exit ca mode
+    std::string bel;  // bell
+    bool am = false;  // auto right margin
+    bool xenl = false;  // eat newline glitch
+    bool bce = false;  // back colour erase
+    bool msgr = false;  // move standout mode: the cursor may move with attributes set
+    int colors = -1;  // colours
+    // The entry's size (lines, cols), for when the terminal does not tell its own.
+    int entry_rows = 0;
+    int entry_columns = 0;
+};
+
+// A parameterised string (cup, setaf, ...) with its parameters filled in, without padding;
+// empty when the capability is.
+std::string with_parameters(const std::string& capability, int first, int second = 0);
+
+// Reads the entry of TERM for standard output and keeps it as the current one (setupterm).
+bool set_up_terminfo();
+
+// The capabilities of the entry curses has set up (setupterm); all empty without one.
+TerminalCapabilities current_terminal_capabilities();
+
+}  // namespace wup::platform

@@ -1,0 +1,390 @@
+#include "platform/terminal/screen_writer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/codepage437.h"
+
+namespace wup::platform {
+namespace {
+
+// The xterm-256color entry, written out so that no terminfo database is needed.
+TerminalCapabilities xterm_256() {
+    TerminalCapabilities c;
+    c.cup = "\x1b[%i%p1%d;%p2%dH";
+    c.home = "\x1b[H";
+    c.cr = "\r";
+    c.cuu1 = "\x1b[A";
+    c.cud1 = "\n";
+    c.cuf1 = "\x1b[C";
+    c.cub1 = "\b";
+    c.cuu = "\x1b[%p1%dA";
+    c.cud = "\x1b[%p1%dB";
+    c.cuf = "\x1b[%p1%dC";
+    c.cub = "\x1b[%p1%dD";
+    c.hpa = "\x1b[%i%p1%dG";
+    c.vpa = "\x1b[%i%p1%dd";
+    c.csr = "\x1b[%i%p1%d;%p2%dr";
+    c.ind = "\n";
+    c.ri = "\x1bM";
+    c.indn = "\x1b[%p1%dS";
+    c.rin = "\x1b[%p1%dT";
+    c.il1 = "\x1b[L";
+    c.dl1 = "\x1b[M";
+    c.il = "\x1b[%p1%dL";
+    c.dl = "\x1b[%p1%dM";
+    c.dch1 = "\x1b[P";
+    c.dch = "\x1b[%p1%dP";
+    c.ich = "\x1b[%p1%d@";
+    c.clear = "\x1b[H\x1b[2J";
+    c.el = "\x1b[K";
+    c.ech = "\x1b[%p1%dX";
+    c.sgr0 = "\x1b(B\x1b[m";
+    c.bold = "\x1b[1m";
+    c.blink = "\x1b[5m";
+    c.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    c.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+    c.smacs = "\x1b(0";
+    c.rmacs = "\x1b(B";
+    c.acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    c.civis = "\x1b[?25l";
+    c.cnorm = "\x1b[?12l\x1b[?25h";
+    c.cvvis = "\x1b[?12;25h";
+    c.Ss = "\x1b[%p1%d q";
+    c.bel = "\a";
+    c.am = c.xenl = c.bce = c.msgr = true;
+    c.colors = 256;
+    return c;
+}
+
+// A terminal that can only place the cursor and write: every change is written out.
+TerminalCapabilities plain_terminal() {
+    TerminalCapabilities c;
+    const TerminalCapabilities x = xterm_256();
+    c.cup = x.cup;
+    c.cr = x.cr;
+    c.clear = x.clear;
+    c.sgr0 = "\x1b[m";
+    c.bold = x.bold;
+    c.blink = x.blink;
+    c.setaf = "\x1b[3%p1%dm";
+    c.setab = "\x1b[4%p1%dm";
+    c.am = true;
+    c.colors = 8;
+    return c;
+}
+
+// The same without a scroll region or character shifts, but with lines to insert and delete.
+TerminalCapabilities lines_only() {
+    TerminalCapabilities c = xterm_256();
+    c.csr = c.ind = c.ri = c.indn = c.rin = c.dch = c.dch1 = c.ich = c.ich1 = "";
+    return c;
+}
+
+// A terminal emulator that takes the writer's bytes and shows what a terminal would.
+class Emulator {
+public:
+    explicit Emulator(bool utf8 = true) : vterm_(vterm_new(screen_rows, screen_columns), vterm_free) {
+        vterm_set_utf8(vterm_.get(), utf8 ? 1 : 0);
+        screen_ = vterm_obtain_screen(vterm_.get());
+        vterm_screen_reset(screen_, 1);
+    }
+    void feed(std::string_view bytes) { vterm_input_write(vterm_.get(), bytes.data(), bytes.size()); }
+
+    struct Cell {
+        char32_t character;
+        int foreground;  // palette index, -1 the default
+        int background;
+    };
+    Cell cell(int row, int column) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+        auto index = [](const VTermColor& colour, bool foreground) {
+            if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+            return VTERM_COLOR_IS_INDEXED(&colour) ? static_cast<int>(colour.indexed.idx) : -2;
+        };
+        const char32_t character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        return {character, index(cell.fg, true), index(cell.bg, false)};
+    }
+    CursorPosition cursor() const {
+        VTermPos position{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vterm_.get()), &position);
+        return {static_cast<std::uint8_t>(position.row), static_cast<std::uint8_t>(position.col)};
+    }
+
+    // Where the emulator shows something else than `screen` (in UTF-8, at `depth`), or "".
+    // A terminal that would scroll when its last cell is written keeps that cell as it was.
+    std::string difference(const Video::ScreenMemory& screen, ColourDepth depth, bool last_cell = true) const {
+        const AttributeTable colours = attribute_table(depth);
+        for (int row = 0; row < screen_rows; ++row) {
+            for (int column = 0; column < screen_columns; ++column) {
+                if (!last_cell && row == screen_rows - 1 && column == screen_columns - 1) continue;
+                const std::size_t at = cell_offset(row, column);
+                const Cell shown = cell(row, column);
+                const TerminalAttribute& want = colours[screen[at + 1]];
+                const bool blank = screen[at] == ' ';
+                if (shown.character != cp437_to_unicode(screen[at]) || shown.background != want.background ||
+                    (!blank && shown.foreground != want.foreground)) {
+                    return "row " + std::to_string(row) + " column " + std::to_string(column) + ": shows U+" +
+                           std::to_string(shown.character) + " " + std::to_string(shown.foreground) + "/" +
+                           std::to_string(shown.background) + ", wanted U+" +
+                           std::to_string(cp437_to_unicode(screen[at])) + " " + std::to_string(want.foreground) +
+                           "/" + std::to_string(want.background);
+                }
+            }
+        }
+        return "";
+    }
+
+private:
+    std::unique_ptr<VTerm, void (*)(VTerm*)> vterm_;
+    VTermScreen* screen_ = nullptr;
+};
+
+constexpr std::uint8_t frame = 0x1F, text = 0x17, ruler = 0x1E, status = 0x70;
+
+void put_text(Video::ScreenMemory& screen, int row, int column, std::string_view characters, std::uint8_t attribute) {
+    for (const char character : characters) {
+        screen[cell_offset(row, column)] = static_cast<std::uint8_t>(character);
+        screen[cell_offset(row, column) + 1] = attribute;
+        ++column;
+    }
+}
+
+// An edit window: ruler on row 1, text rows 2 to 21 in a frame, a status line.
+Video::ScreenMemory edit_screen(int first_line, int shift = 0) {
+    Video::ScreenMemory screen{};
+    for (int row = 0; row < screen_rows; ++row) put_text(screen, row, 0, std::string(80, ' '), text);
+    std::string ruler_cells(78, '\xC4');
+    for (int column = 0; column < 78; ++column) {
+        if ((column + shift) % 10 == 9) ruler_cells[static_cast<std::size_t>(column)] = static_cast<char>('0' + (column + shift + 1) / 10 % 10);
+    }
+    put_text(screen, 1, 0, "\xDA", frame);
+    put_text(screen, 1, 1, ruler_cells, ruler);
+    put_text(screen, 1, 79, "\xBF", frame);
+    for (int row = 2; row <= 21; ++row) {
+        put_text(screen, row, 0, "\xB3", frame);
+        put_text(screen, row, 79, "\xB3", frame);
+        const std::string line = "Line " + std::to_string(first_line + row - 2) + " of the text";
+        if (static_cast<int>(line.size()) > shift) put_text(screen, row, 1, std::string_view(line).substr(static_cast<std::size_t>(shift)), text);
+    }
+    put_text(screen, 24, 0, std::string(80, ' '), status);
+    put_text(screen, 24, 1, "Line " + std::to_string(first_line), status);
+    return screen;
+}
+
+bool writes_last_cell(const TerminalCapabilities& capabilities) { return !capabilities.am || capabilities.xenl; }
+
+struct Step {
+    Video::ScreenMemory before;
+    Video::ScreenMemory after;
+    CursorPosition cursor;
+};
+
+// What the writer sends for `after` once the terminal shows `before`; the emulator must
+// then show `after`.
+std::string bytes_for(const TerminalCapabilities& capabilities, const Step& step, bool utf8 = true) {
+    const ColourDepth depth = colour_depth_for(capabilities.colors);
+    ScreenWriter writer(capabilities, depth, utf8);
+    Emulator emulator(utf8);
+    writer.update(step.before, step.cursor, CursorStyle::block);
+    emulator.feed(writer.output());
+    writer.clear_output();
+    writer.update(step.after, step.cursor, CursorStyle::block);
+    const std::string bytes(writer.output());
+    emulator.feed(bytes);
+    if (utf8) {
+        EXPECT_EQ(emulator.difference(step.after, depth, writes_last_cell(capabilities)), "");
+        EXPECT_EQ(emulator.cursor(), step.cursor);
+    }
+    return bytes;
+}
+
+Step typed_cell() {
+    Step step{edit_screen(1), edit_screen(1), {2, 14}};
+    put_text(step.after, 2, 13, "x", text);
+    return step;
+}
+
+Step recoloured_word() {
+    Step step{edit_screen(1), edit_screen(1), {2, 1}};
+    put_text(step.after, 3, 1, "Line", 0x4F);
+    return step;
+}
+
+// The text of one row moved a column to the left, as typing past the window's edge does.
+Step shifted_row() {
+    Step step{edit_screen(1), edit_screen(1), {2, 78}};
+    const Video::ScreenMemory shifted = edit_screen(1, 1);
+    std::copy_n(shifted.begin() + static_cast<std::ptrdiff_t>(cell_offset(2, 0)), 160,
+                step.after.begin() + static_cast<std::ptrdiff_t>(cell_offset(2, 0)));
+    return step;
+}
+
+Step scrolled_up() { return {edit_screen(1), edit_screen(2), {21, 1}}; }
+Step scrolled_down() { return {edit_screen(2), edit_screen(1), {2, 1}}; }
+Step paged_down() { return {edit_screen(1), edit_screen(20), {2, 1}}; }
+
+// Mostly blank: a full repaint stays short enough to read.
+Video::ScreenMemory quiet_screen() {
+    Video::ScreenMemory screen{};
+    for (int row = 0; row < screen_rows; ++row) put_text(screen, row, 0, std::string(80, ' '), text);
+    put_text(screen, 0, 0, "Hi", ruler);
+    put_text(screen, 24, 78, "\xB3", frame);
+    return screen;
+}
+
+TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
+    const TerminalCapabilities xterm = xterm_256();
+    struct Case {
+        const char* name;
+        Step step;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // The cursor is just after the cell: one step back.
+        {"one cell", typed_cell(), "\010\033[38;5;248;48;5;19mx"},
+        // One sequence for both colours; no reset at the end.
+        {"a word recoloured", recoloured_word(), "\033[1B\033[38;5;231;48;5;124mLine\033[3;2H"},
+        // One character deleted at the first changed cell, the frame written again.
+        {"a row shifted left by one", shifted_row(),
+         "\015\033[C\033[P\033[77C\033[38;5;248;48;5;19m \033[38;5;231m\342\224\202\033[3;79H"},
+        // The region of the text rows scrolls; the new row is blank in the text's colour.
+        {"text rows scrolled up by one", scrolled_up(),
+         "\033[3;22r\033[22;1H\033[38;5;248;48;5;19m\012\033[CLine 21 of the text\015\033[38;5;231m\342\224\202"
+         "\033[78C\342\224\202\033[25;7H\033[38;5;16;48;5;248m2\033[22;2H"},
+        {"text rows scrolled down by one", scrolled_down(),
+         "\033[3;22r\033[3;1H\033[38;5;248;48;5;19m\033M\033[CLine 1 of the text\015\033[38;5;231m\342\224\202"
+         "\033[78C\342\224\202\033[25;7H\033[38;5;16;48;5;248m1\033[3;2H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bytes_for(xterm, c.step), c.bytes);
+    }
+}
+
+TEST(ScreenWriter, a_page_of_new_lines_costs_less_than_rewriting_every_cell) {
+    const std::string bytes = bytes_for(xterm_256(), paged_down());
+    // Twenty rows of 80 cells; the lines differ from the old ones in a digit or two.
+    EXPECT_LT(bytes.size(), 20u * 20u);
+}
+
+TEST(ScreenWriter, a_repaint_clears_in_the_commonest_colour_and_a_new_depth_repaints_in_its_colours) {
+    const TerminalCapabilities xterm = xterm_256();
+    ScreenWriter writer(xterm, ColourDepth::palette256, true);
+    Emulator emulator;
+    const Video::ScreenMemory screen = quiet_screen();
+    writer.update(screen, {0, 2}, CursorStyle::underline);
+    EXPECT_EQ(writer.output(),
+              "\033(B\033[0;38;5;248;48;5;19m\033[H\033[2J\033[38;5;227mHi\033[25;79H\033[38;5;231m\342\224\202"
+              "\033[1;3H\033[?12l\033[?25h\033[3 q");
+    emulator.feed(writer.output());
+    EXPECT_EQ(emulator.difference(screen, ColourDepth::palette256), "");
+    EXPECT_TRUE(writer.cursor_shape_set());
+
+    writer.clear_output();
+    writer.set_colour_depth(ColourDepth::sixteen);
+    writer.update(screen, {0, 2}, CursorStyle::underline);
+    EXPECT_EQ(writer.output(), "\033(B\033[0;37;44m\033[H\033[2J\033[93mHi\033[25;79H\033[97m\342\224\202\033[1;3H");
+    emulator.feed(writer.output());
+    EXPECT_EQ(emulator.difference(screen, ColourDepth::sixteen), "");
+}
+
+TEST(ScreenWriter, an_unchanged_screen_sends_nothing_and_a_new_cursor_look_only_the_look) {
+    ScreenWriter writer(xterm_256(), ColourDepth::palette256, true);
+    const Video::ScreenMemory screen = quiet_screen();
+    writer.update(screen, {3, 4}, CursorStyle::block);
+    writer.clear_output();
+    writer.update(screen, {3, 4}, CursorStyle::block);
+    EXPECT_EQ(writer.output(), "");
+    writer.update(screen, {3, 4}, CursorStyle::hidden);
+    EXPECT_EQ(writer.output(), "\033[?25l");
+    writer.clear_output();
+    writer.update(screen, {3, 5}, CursorStyle::block);
+    EXPECT_EQ(writer.output(), "\033[C\033[?12l\033[?25h\033[1 q");
+}
+
+// Every terminal shows the right screen, whichever of the shortcuts it lacks.
+TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_change) {
+    struct Variant {
+        const char* name;
+        TerminalCapabilities capabilities;
+    };
+    const Variant variants[] = {
+        {"xterm", xterm_256()},
+        {"lines to insert and delete only", lines_only()},
+        {"eight colours, no shortcuts", plain_terminal()},
+    };
+    const std::vector<Step> steps = {typed_cell(), recoloured_word(), shifted_row(), scrolled_up(), scrolled_down(),
+                                     paged_down()};
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        for (const Step& step : steps) bytes_for(variant.capabilities, step);
+    }
+}
+
+// Random edits, one after the other on the same terminal: the emulator always ends up
+// showing the screen.
+TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_the_screen) {
+    for (const TerminalCapabilities& capabilities : {xterm_256(), lines_only(), plain_terminal()}) {
+        const ColourDepth depth = colour_depth_for(capabilities.colors);
+        ScreenWriter writer(capabilities, depth, true);
+        Emulator emulator;
+        std::mt19937 random(7);
+        Video::ScreenMemory screen = edit_screen(1);
+        for (int round = 0; round < 200; ++round) {
+            switch (random() % 4) {
+            case 0: screen = edit_screen(static_cast<int>(random() % 30) + 1, static_cast<int>(random() % 3)); break;
+            case 1: {
+                const int row = static_cast<int>(random() % screen_rows);
+                put_text(screen, row, static_cast<int>(random() % 70), "word", static_cast<std::uint8_t>(random()));
+                break;
+            }
+            case 2: {  // a row shifted sideways by a few columns
+                const int row = static_cast<int>(random() % screen_rows);
+                const int by = static_cast<int>(random() % 3) + 1;
+                const auto start = screen.begin() + static_cast<std::ptrdiff_t>(cell_offset(row, 1));
+                std::rotate(start, start + by * 2, start + 78 * 2);
+                break;
+            }
+            default: {  // a band of rows moved up or down
+                const int top = static_cast<int>(random() % 10), length = static_cast<int>(random() % 12) + 2;
+                const auto first = screen.begin() + static_cast<std::ptrdiff_t>(cell_offset(top, 0));
+                const auto last = first + 160 * length;
+                const auto by = static_cast<std::ptrdiff_t>(160 * (random() % 2 + 1));
+                std::rotate(first, random() % 2 == 0 ? first + by : last - by, last);
+                break;
+            }
+            }
+            const CursorPosition cursor{static_cast<std::uint8_t>(random() % 25), static_cast<std::uint8_t>(random() % 80)};
+            writer.update(screen, cursor, CursorStyle::block);
+            emulator.feed(writer.output());
+            writer.clear_output();
+            ASSERT_EQ(emulator.difference(screen, depth, writes_last_cell(capabilities)), "")
+                << "round " << round << " colours " << capabilities.colors;
+            ASSERT_EQ(emulator.cursor(), cursor) << "round " << round;
+        }
+    }
+}
+
+TEST(ScreenWriter, without_utf8_frames_are_drawn_from_the_line_drawing_set) {
+    ScreenWriter writer(xterm_256(), ColourDepth::palette256, false);
+    Video::ScreenMemory screen = quiet_screen();
+    put_text(screen, 0, 0, "\xC9\xCD" "a", text);
+    writer.update(screen, {1, 0}, CursorStyle::hidden);
+    const std::string bytes(writer.output());
+    EXPECT_NE(bytes.find("\033(0lq\033(Ba"), std::string::npos) << bytes;
+
+    TerminalCapabilities no_line_drawing = xterm_256();
+    no_line_drawing.acsc.clear();
+    ScreenWriter plain(no_line_drawing, ColourDepth::palette256, false);
+    plain.update(screen, {1, 0}, CursorStyle::hidden);
+    EXPECT_NE(std::string(plain.output()).find("+-a"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wup::platform
