@@ -328,7 +328,7 @@ void ScreenWriter::blank_cells(int row, int first, int end) {
     for (int column = first; column < end; ++column, shown += 2, wanted += 2) {
         if (capabilities_.bce && attribute_ >= 0) {
             // An erased cell shows as any blank of its background would.
-            const bool alike = blank(wanted[0]) && look_of_[wanted[1]] == attribute_;
+            const bool alike = blank(wanted[0]) && same_background(wanted[1]);
             shown[0] = alike ? wanted[0] : ' ';
             shown[1] = alike ? wanted[1] : static_cast<std::uint8_t>(attribute_byte_);
         } else {
@@ -405,7 +405,7 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
     const bool wide = size_.columns != screen_columns;
     auto fill = [&] {
         if (wide) reset_attributes();
-        else if (c.bce) set_attribute(commonest_blank(screen.data() + cell_offset(exposed, 0), screen_columns));
+        else if (c.bce) erase_in(commonest_blank(screen.data() + cell_offset(exposed, 0), screen_columns));
     };
     auto lines_text = [&](const std::string& parameterised, const std::string& single) {
         if ((k > 1 || single.empty()) && !parameterised.empty()) return with_parameters(parameterised, k);
@@ -552,7 +552,7 @@ void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, sc
             const bool run = !erase_run.empty() && static_cast<std::size_t>(blanks) > erase_run.size() + 4;
             if (to_end || run) {
                 move_to(row, column);
-                set_attribute(cell[1]);
+                erase_in(cell[1]);
                 out_ += to_end ? capabilities_.el : erase_run;
                 blank_cells(row, column, end);
                 column = end;
@@ -605,6 +605,14 @@ void ScreenWriter::set_attribute(std::uint8_t attribute) {
         else if (background) out_ += text.background;
     }
     attribute_ = look;
+}
+
+bool ScreenWriter::same_background(std::uint8_t attribute) const {
+    return attribute_ >= 0 && attributes_[attribute].background == attributes_[static_cast<std::size_t>(attribute_)].background;
+}
+
+void ScreenWriter::erase_in(std::uint8_t attribute) {
+    if (!same_background(attribute)) set_attribute(attribute);
 }
 
 void ScreenWriter::reset_attributes() {

@@ -89,6 +89,9 @@ private:
     void vertical_motion(int from, int to, std::string& motion) const;
     void set_attribute(std::uint8_t attribute);
     void set_alternate(bool on);
+    // Blanks show only their background: erasing needs no other colour set.
+    bool same_background(std::uint8_t attribute) const;
+    void erase_in(std::uint8_t attribute);
     void reset_attributes();
     // What the terminal does to cells it blanks (erase, scroll, shift): with back-colour
     // erase they take the background set, otherwise the model marks them unknown.
