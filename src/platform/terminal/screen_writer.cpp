@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal/cell_glyph.h"
 
 namespace wup::platform {
 
@@ -17,73 +16,6 @@ std::string repeated(const std::string& text, int times) {
     if (text.empty()) return out;
     for (int i = 0; i < times; ++i) out += text;
     return out;
-}
-
-// One sequence instead of several: neighbouring SGR sequences (ESC [ ... m) are joined into
-// one, an empty parameter list taken as 0.
-std::string joined_sgr(std::string_view text) {
-    std::string out;
-    bool open = false;
-    while (!text.empty()) {
-        if (text.starts_with("\x1b[")) {
-            const std::size_t end = text.find_first_not_of("0123456789;:", 2);
-            if (end != std::string_view::npos && text[end] == 'm') {
-                std::string_view parameters = text.substr(2, end - 2);
-                if (parameters.empty()) parameters = "0";
-                out += open ? ";" : "\x1b[";
-                out += parameters;
-                open = true;
-                text.remove_prefix(end + 1);
-                continue;
-            }
-        }
-        if (open) out += 'm';
-        open = false;
-        out += text.front();
-        text.remove_prefix(1);
-    }
-    if (open) out += 'm';
-    return out;
-}
-
-// The character of the VT100 line-drawing set for each piece (the acsc names).
-char vt100_piece(LineGlyph line) {
-    switch (line) {
-    case LineGlyph::hline: return 'q';
-    case LineGlyph::vline: return 'x';
-    case LineGlyph::ulcorner: return 'l';
-    case LineGlyph::urcorner: return 'k';
-    case LineGlyph::llcorner: return 'm';
-    case LineGlyph::lrcorner: return 'j';
-    case LineGlyph::ltee: return 't';
-    case LineGlyph::rtee: return 'u';
-    case LineGlyph::btee: return 'v';
-    case LineGlyph::ttee: return 'w';
-    case LineGlyph::plus: return 'n';
-    case LineGlyph::board: return 'h';
-    case LineGlyph::ckboard: return 'a';
-    case LineGlyph::block: return '0';
-    case LineGlyph::uarrow: return '-';
-    case LineGlyph::darrow: return '.';
-    case LineGlyph::larrow: return ',';
-    case LineGlyph::rarrow: return '+';
-    }
-    return 'q';
-}
-
-// What stands in for a piece the terminal cannot draw.
-char ascii_piece(LineGlyph line) {
-    switch (line) {
-    case LineGlyph::hline: return '-';
-    case LineGlyph::vline: return '|';
-    case LineGlyph::board: case LineGlyph::block: return '#';
-    case LineGlyph::ckboard: return ':';
-    case LineGlyph::uarrow: return '^';
-    case LineGlyph::darrow: return 'v';
-    case LineGlyph::larrow: return '<';
-    case LineGlyph::rarrow: return '>';
-    default: return '+';
-    }
 }
 
 std::uint64_t row_hash(const std::uint8_t* row) {
@@ -118,7 +50,7 @@ std::uint8_t commonest_blank(const std::uint8_t* cells, std::size_t count) {
 
 ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth depth, bool utf8, TerminalSize size)
     : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size) {
-    build_glyphs();
+    glyphs_ = glyph_table(capabilities_, utf8_);
     build_looks();
     build_motions();
     out_.reserve(16384);
@@ -127,62 +59,14 @@ ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth
     part_.reserve(64);
 }
 
-void ScreenWriter::build_glyphs() {
-    const std::string& acsc = capabilities_.acsc;
-    for (int byte = 0; byte < 256; ++byte) {
-        const CellGlyph glyph = cell_glyph(static_cast<std::uint8_t>(byte), utf8_);
-        Glyph& out = glyphs_[static_cast<std::size_t>(byte)];
-        char32_t character = glyph.character;
-        if (glyph.kind == CellGlyph::Kind::line_drawing) {
-            const char piece = vt100_piece(glyph.line);
-            character = static_cast<unsigned char>(ascii_piece(glyph.line));
-            for (std::size_t at = 0; at + 1 < acsc.size(); at += 2) {
-                if (acsc[at] == piece && !capabilities_.smacs.empty()) {
-                    character = static_cast<unsigned char>(acsc[at + 1]);
-                    out.alternate = true;
-                    break;
-                }
-            }
-        }
-        if (character < 0x20 || character == 0x7F) character = U'?';
-        if (character < 0x80) {
-            out.bytes[0] = static_cast<char>(character);
-            out.length = 1;
-        } else if (character < 0x800) {
-            out.bytes[0] = static_cast<char>(0xC0 | (character >> 6));
-            out.bytes[1] = static_cast<char>(0x80 | (character & 0x3F));
-            out.length = 2;
-        } else {
-            out.bytes[0] = static_cast<char>(0xE0 | (character >> 12));
-            out.bytes[1] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-            out.bytes[2] = static_cast<char>(0x80 | (character & 0x3F));
-            out.length = 3;
-        }
-    }
-}
-
 void ScreenWriter::build_looks() {
     attributes_ = attribute_table(depth_);
-    const bool colours = depth_ != ColourDepth::none;
     for (std::size_t attribute = 0; attribute < 256; ++attribute) {
         std::size_t first = 0;
         while (!(attributes_[first] == attributes_[attribute])) ++first;
         look_of_[attribute] = static_cast<std::uint8_t>(first);
-
-        const TerminalAttribute& look = attributes_[attribute];
-        const std::string foreground =
-            colours ? with_parameters(capabilities_.setaf, look.foreground) : std::string();
-        const std::string background =
-            colours ? with_parameters(capabilities_.setab, look.background) : std::string();
-        Look& out = looks_[attribute];
-        out.foreground = foreground;
-        out.background = background;
-        out.colours = joined_sgr(foreground + background);
-        std::string full = capabilities_.sgr0;
-        if (look.bold) full += capabilities_.bold;
-        if (look.blink) full += capabilities_.blink;
-        out.full = joined_sgr(full + foreground + background);
     }
+    looks_ = colour_sequences(capabilities_, depth_, attributes_);
 }
 
 void ScreenWriter::build_motions() {
@@ -576,7 +460,7 @@ void ScreenWriter::put(int row, int column, std::uint8_t character, std::uint8_t
     }
     move_to(row, column);
     set_attribute(attribute);
-    const Glyph& glyph = glyphs_[character];
+    const GlyphBytes& glyph = glyphs_[character];
     set_alternate(glyph.alternate);
     out_.append(glyph.bytes.data(), glyph.length);
     if (++cursor_column_ >= size_.columns) lose_cursor();  // the margin: where it is depends on the terminal
@@ -587,7 +471,7 @@ void ScreenWriter::set_attribute(std::uint8_t attribute) {
     const int look = look_of_[attribute];
     if (look == attribute_) return;
     const TerminalAttribute& want = attributes_[attribute];
-    const Look& text = looks_[attribute];
+    const ColourSequences& text = looks_[attribute];
     if (attribute_ < 0 || (attributes_[static_cast<std::size_t>(attribute_)].bold && !want.bold) ||
         (attributes_[static_cast<std::size_t>(attribute_)].blink && !want.blink)) {
         out_ += text.full;
@@ -698,7 +582,7 @@ void ScreenWriter::horizontal_motion(int row, int from, int to, std::string& mot
                 glyphs_[shown[0]].alternate != alternate_) {
                 return std::string();
             }
-            const Glyph& glyph = glyphs_[shown[0]];
+            const GlyphBytes& glyph = glyphs_[shown[0]];
             text.append(glyph.bytes.data(), glyph.length);
         }
         return text;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/cell_bytes.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/cursor_style.h"
 #include "platform/terminal/terminal_capabilities.h"
@@ -59,19 +60,6 @@ public:
     void clear_output() { out_.clear(); }
 
 private:
-    struct Glyph {
-        std::array<char, 4> bytes{};
-        std::uint8_t length = 0;
-        bool alternate = false;  // a piece of the terminal's line-drawing set
-    };
-    struct Look {
-        std::string full;        // from the normal attributes on
-        std::string colours;     // foreground and background
-        std::string foreground;
-        std::string background;
-    };
-
-    void build_glyphs();
     void build_looks();
     void build_motions();
 
@@ -103,10 +91,10 @@ private:
     bool utf8_;
     TerminalSize size_;
 
-    std::array<Glyph, 256> glyphs_{};
+    GlyphTable glyphs_{};
     AttributeTable attributes_{};
     std::array<std::uint8_t, 256> look_of_{};  // the first attribute that looks the same
-    std::array<Look, 256> looks_{};
+    ColourSequenceTable looks_{};
 
     std::vector<std::string> cursor_address_;  // by row * 80 + column
     std::array<std::string, screen_columns + 1> right_{}, left_{}, column_address_{}, delete_chars_{},

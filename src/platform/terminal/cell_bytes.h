@@ -1,0 +1,39 @@
+// The bytes a terminal is sent for each of the 256 characters and the 256 attributes of the
+// text screen, worked out once per run from its description.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/terminal_capabilities.h"
+
+namespace wup::platform {
+
+struct GlyphBytes {
+    std::array<char, 4> bytes{};
+    std::uint8_t length = 0;
+    bool alternate = false;  // a piece of the terminal's line-drawing set (smacs)
+};
+using GlyphTable = std::array<GlyphBytes, 256>;
+// UTF-8 in a UTF-8 locale; otherwise ASCII and the pieces of the line-drawing set the
+// terminal has (acsc), with ASCII standing in for the ones it lacks.
+GlyphTable glyph_table(const TerminalCapabilities& capabilities, bool utf8);
+
+struct ColourSequences {
+    std::string full;        // from the normal attributes on (sgr0 first)
+    std::string colours;     // foreground and background, in one sequence
+    std::string foreground;
+    std::string background;
+};
+using ColourSequenceTable = std::array<ColourSequences, 256>;
+ColourSequenceTable colour_sequences(const TerminalCapabilities& capabilities, ColourDepth depth,
+                                     const AttributeTable& attributes);
+
+// One SGR sequence (ESC [ ... m) for several that follow each other; an empty parameter
+// list counts as 0. Other bytes stay as they are.
+std::string joined_sgr(std::string_view text);
+
+}  // namespace wup::platform
