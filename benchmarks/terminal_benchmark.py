@@ -444,6 +444,7 @@ def main():
     parser.add_argument("--quick", action="store_true", help="few keys and a short idle time: a check that it runs")
     parser.add_argument("--jobs", type=int, default=3, help="editor runs at the same time (default 3)")
     options = parser.parse_args()
+    options.wup = os.path.abspath(options.wup)  # the editors run in a directory of their own
     if not os.access(options.wup, os.X_OK):
         sys.exit(f"no WUP program at {options.wup}: build it first (cmake --build build --target wup)")
     if not shutil.which("valgrind"):
