@@ -4,6 +4,8 @@
 Each editor runs in a pseudo-terminal of 80 x 25 with TERM=xterm-256color, on the same
 generated text of 1000 lines of 62 characters, each ended by CR LF: 64,000 bytes, named
 BENCH.TXT. nano and vim take CR LF lines as DOS format and page through the same lines.
+nano and vim run as installed, with their system-wide settings; HOME is an empty directory,
+so no personal settings apply.
 
 Measures, in one table (markdown) with one column per editor:
   - instructions per key under callgrind, and bytes written to the terminal per key, for
@@ -98,12 +100,12 @@ def editors(wup_path):
                     quit_clean=[b"\x1bx", b"\r"], quit_modified=[b"\x1bx", b"\r"])]
     nano = shutil.which("nano")
     if nano:
-        found.append(Editor("nano", nano, ["--ignorercfiles"], ["--ignorercfiles", FILE_NAME],
+        found.append(Editor("nano", nano, [], [FILE_NAME],
                             quit_clean=[b"\x18"], quit_modified=[b"\x18", b"n"]))
     vim = shutil.which("vim")
     if vim:
-        # No vimrc, no plugins, no swap file, no viminfo.
-        found.append(Editor("vim", vim, ["--clean", "-n"], ["--clean", "-n", FILE_NAME],
+        # No swap file and no viminfo: vim writes no file of its own beside the text.
+        found.append(Editor("vim", vim, ["-n", "-i", "NONE"], ["-n", "-i", "NONE", FILE_NAME],
                             quit_clean=[b":q!\r"], quit_modified=[b"\x1b", b":q!\r"],
                             before_typing=b"i"))
     return found
@@ -118,7 +120,7 @@ class Session:
     """One editor in a pseudo-terminal of its own, with every byte it writes counted."""
 
     def __init__(self, argv, env, cwd, quiet, first):
-        self.name = os.path.basename(argv[0])
+        self.name = " ".join(os.path.basename(arg) for arg in argv if not arg.startswith("--"))
         self.quiet = quiet
         self.first = first
         self.output = bytearray()
@@ -182,7 +184,8 @@ class Session:
         _, status = os.waitpid(self.pid, 0)
         os.close(self.fd)
         if not self.closed:
-            raise RuntimeError(f"{self.name} did not quit; killed")
+            screen = "\n".join(line.rstrip() for line in Screen(self.output).lines())
+            raise RuntimeError(f"{self.name} did not quit; killed. Its screen:\n{screen}")
         return status
 
 
@@ -342,6 +345,7 @@ class Bench:
         self.options = options
         self.keys = terminal_keys()
         self.runs = itertools.count()
+        self.text = bench_text()
 
     def _run(self, editor, with_file, keys, quit_groups, callgrind, probe=None):
         """Starts the editor, sends `keys` paced, then quits. Gives the bytes written up to
@@ -354,7 +358,15 @@ class Bench:
             argv = [shutil.which("valgrind"), "--tool=callgrind", "-q", f"--log-file={instructions_file}.log",
                     f"--callgrind-out-file={instructions_file}"] + argv
         quiet, first = (QUIET_CALLGRIND, FIRST_CALLGRIND) if callgrind else (QUIET_NATIVE, FIRST_NATIVE)
-        session = Session(argv, self.env, self.work, quiet, first)
+        # Every run has a directory and a copy of the text of its own: nano's lock files and
+        # the like never meet another run's.
+        run_directory = tempfile.mkdtemp(prefix=f"{editor.name}-", dir=self.work)
+        home = os.path.join(run_directory, "home")
+        os.mkdir(home)
+        with open(os.path.join(run_directory, FILE_NAME), "wb") as f:
+            f.write(self.text)
+        env = dict(self.env, HOME=home, WUP_DRIVE_C=run_directory)
+        session = Session(argv, env, run_directory, quiet, first)
         session.settle(first=START_TIMEOUT, quiet=max(START_QUIET, quiet))
         if session.closed:
             raise RuntimeError(f"{' '.join(argv)} ended at start: {bytes(session.output[-400:])!r}")
@@ -457,11 +469,8 @@ def main():
 
     work = tempfile.mkdtemp(prefix="wup-terminal-benchmark-")
     try:
-        with open(os.path.join(work, FILE_NAME), "wb") as f:
-            f.write(bench_text())
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": work, "TERM": TERM,
-               "LANG": os.environ.get("LANG", "C.UTF-8"), "WUP_DRIVE_C": work,
-               "LINES": str(ROWS), "COLUMNS": str(COLUMNS)}
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": TERM,
+               "LANG": os.environ.get("LANG", "C.UTF-8"), "LINES": str(ROWS), "COLUMNS": str(COLUMNS)}
         bench = Bench(work, env, options)
         chosen = editors(options.wup)
 
