@@ -83,16 +83,14 @@ def bench_text():
 class Editor:
     """How to start one editor, and the keys it quits with."""
 
-    def __init__(self, name, program, new_args, file_args, quit_clean, quit_modified,
-                 before_typing=b"", after_typing=b""):
+    def __init__(self, name, program, new_args, file_args, quit_clean, quit_modified, before_typing=b""):
         self.name = name
         self.program = program
         self.new_args = new_args
         self.file_args = file_args
         self.quit_clean = quit_clean        # key groups, each paced, for an unmodified text
         self.quit_modified = quit_modified  # and for a modified one
-        self.before_typing = before_typing
-        self.after_typing = after_typing
+        self.before_typing = before_typing  # a key that starts the typing, sent before it
 
 
 def editors(wup_path):
@@ -128,11 +126,12 @@ class Session:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
+                # The size is set before the editor starts, so that it never sees another.
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
                 os.chdir(cwd)
                 os.execve(argv[0], argv, env)
             finally:
                 os._exit(127)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
 
     def _read(self, timeout):
         """Bytes that came within `timeout` seconds; False once the editor has closed the terminal."""
