@@ -10,6 +10,7 @@
 
 #include "platform/ems/expanded_memory.h"
 #include "platform/machine.h"
+#include "platform/memory/zeroed_array.h"
 
 namespace wup {
 
@@ -130,9 +131,10 @@ struct EditorState {
     WindowRecord active;
     WindowRecord right_window;
     WindowRecord left_window;
-    // The two line indexes; the records point into them.
-    std::vector<LineEntry> first_index;
-    std::vector<LineEntry> second_index;
+    // The two line indexes; the records point into them. Entries no document has reached
+    // yet stay zero pages of the system.
+    platform::ZeroedArray<LineEntry> first_index;
+    platform::ZeroedArray<LineEntry> second_index;
 
     // New-document names, with the default drive letter put in at start-up.
     std::array<std::uint8_t, 6> new_name{'c', ':', '\\', 'n', 'e', 'w'};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/memory/zeroed_array.h"
+
 namespace wup {
 
 namespace {
@@ -30,8 +32,8 @@ std::span<std::uint8_t> document_text(Editor& editor, const WindowRecord& record
 
 void build_empty_document(std::span<std::uint8_t> text, WindowRecord& record) {
     require_store_and_index(text, 2 * std::size_t{empty_document_lines}, record, "build_empty_document");
-    std::fill(text.begin(), text.end(), std::uint8_t{0});
-    std::fill_n(record.index, line_index_entries, LineEntry{});
+    platform::clear_keeping_zero_pages(text);
+    platform::clear_keeping_zero_pages(std::span(record.index, line_index_entries));
     for (std::uint16_t i = 0; i < empty_document_lines; ++i) {
         const auto offset = static_cast<std::uint16_t>(2 * i);
         record.index[i] = LineEntry{offset, 2};

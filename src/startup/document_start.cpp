@@ -8,6 +8,7 @@
 #include "core/status_line.h"
 #include "document/line_index.h"
 #include "document/loadable_file.h"
+#include "platform/memory/zeroed_array.h"
 #include "startup/common_exit.h"
 
 namespace wup {
@@ -106,8 +107,9 @@ void document_start_sequence(Editor& editor) {
     const std::span<std::uint8_t> text = document_text(editor, record);
     // The memory set-up gives every document its store before the first start.
     if (text.size() < document_store_bytes) throw std::logic_error("document start: the document has no store");
-    std::ranges::fill(text, std::uint8_t{0});
-    if (record.index != nullptr) std::fill_n(record.index, line_index_entries, LineEntry{});
+    // The whole store and index end up zero; what no document wrote is left unwritten.
+    platform::clear_keeping_zero_pages(text);
+    if (record.index != nullptr) platform::clear_keeping_zero_pages(std::span(record.index, line_index_entries));
 
     if (state.new_document) {
         build_empty_document(text, record);

@@ -160,6 +160,30 @@ TEST(DocumentStart, a_shorter_name_after_a_longer_one_leaves_no_trace_in_the_fra
     }
 }
 
+TEST(DocumentStart, a_new_document_after_a_full_one_finds_the_whole_store_and_index_zero) {
+    // 32000 empty lines fill the store and reach deep into the index; the bytes and entries
+    // an edit left past the end of the text must go as well.
+    StartedEditor run(with_tail(" full.txt"));
+    std::string content;
+    for (int line = 0; line < 32000; ++line) content += "\r\n";
+    run.drive.write("full.txt", content);
+    run.start();
+    document_start_sequence(run.editor);
+    WindowRecord& record = run.editor.state.active;
+    ASSERT_EQ(record.line_count, 32001);
+    std::ranges::fill(run.text().subspan(64002), std::uint8_t{0x55});
+    std::fill(record.index + 32001, record.index + line_index_entries, LineEntry{7, 7});
+
+    reset_document(run.editor);
+    document_start_sequence(run.editor);
+    ASSERT_EQ(record.line_count, 40);
+    ASSERT_EQ(check_invariants(run.text(), record), std::nullopt);
+    const auto text_tail = run.text().subspan(80);
+    EXPECT_EQ(std::ranges::count(text_tail, std::uint8_t{0}), static_cast<std::ptrdiff_t>(text_tail.size()));
+    EXPECT_EQ(std::count(record.index + 40, record.index + line_index_entries, LineEntry{}),
+              static_cast<std::ptrdiff_t>(line_index_entries - 40));
+}
+
 TEST(DocumentStart, a_file_that_vanishes_or_grows_after_start_up_ends_or_loads_by_the_new_facts) {
     // A file the user removed between start-up and a later start sequence (as after F8).
     StartedEditor gone(with_tail(" once.txt"));

@@ -1,13 +1,14 @@
 #include "platform/dosfs/file_metadata.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
-#include <fstream>
+#include <charconv>
+#include <string>
 #include <string_view>
 
 #include "platform/dosfs/host_file_io.h"
@@ -60,21 +61,31 @@ std::optional<std::string> attribute_value(int fd, const std::string& name) {
     }
 }
 
-// The umask as the kernel reports it, which leaves the process's own untouched.
+// The umask as the kernel reports it, which leaves the process's own untouched. Read with
+// plain descriptors: a file stream would bring in the whole locale machinery of the C++
+// runtime, a few hundred kilobytes of resident pages for one line of text.
 std::optional<mode_t> reported_umask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        constexpr std::string_view label = "Umask:";
-        if (line.starts_with(label)) {
-            try {
-                return static_cast<mode_t>(std::stoul(line.substr(label.size()), nullptr, 8));
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-        }
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string status;
+    char chunk[1024];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        status.append(chunk, static_cast<std::size_t>(got));
     }
-    return std::nullopt;
+    close(fd);
+    constexpr std::string_view label = "\nUmask:";
+    const std::size_t at = ("\n" + status).find(label);
+    if (at == std::string::npos) return std::nullopt;
+    const char* digits = status.data() + at + label.size() - 1;
+    const char* const end = status.data() + status.size();
+    while (digits < end && (*digits == ' ' || *digits == '\t')) ++digits;
+    unsigned value = 0;
+    const auto [stop, error] = std::from_chars(digits, end, value, 8);
+    if (error != std::errc{} || stop == digits) return std::nullopt;
+    return static_cast<mode_t>(value);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void ExpandedMemory::force_status(Function function, std::uint8_t status) {
 
 std::uint16_t ExpandedMemory::pages_in_use() const {
     return std::accumulate(handles_.begin(), handles_.end(), std::uint16_t{0}, [](std::uint16_t sum, const auto& entry) {
-        return static_cast<std::uint16_t>(sum + entry.second.pages.size());
+        return static_cast<std::uint16_t>(sum + entry.second.page_count);
     });
 }
 
@@ -83,8 +83,7 @@ EmsReply<std::uint16_t> ExpandedMemory::allocate(std::uint16_t pages) {
     std::uint16_t handle = 1;
     while (handles_.contains(handle)) ++handle;
     if (handle > max_handles) return {ems_status::no_more_handles, 0};
-    // Value-initialised pages: a new handle's bytes are zero.
-    handles_[handle].pages.resize(pages);
+    handles_.emplace(handle, Handle(pages));
     return {ems_status::ok, handle};
 }
 
@@ -152,7 +151,7 @@ std::uint8_t ExpandedMemory::map_pages(std::uint16_t handle, std::span<const Ems
     if (owner == handles_.end()) return ems_status::invalid_handle;
     // Every pair is checked before any is mapped, so a refused call changes nothing.
     for (const EmsMapPair& pair : pairs) {
-        if (pair.logical_page != unmap_page && pair.logical_page >= owner->second.pages.size()) {
+        if (pair.logical_page != unmap_page && pair.logical_page >= owner->second.page_count) {
             return ems_status::logical_page_out_of_range;
         }
         if (pair.physical_page >= physical_pages) return ems_status::physical_page_out_of_range;
@@ -182,7 +181,7 @@ void ExpandedMemory::remap(const PageMap& next) {
     for (int physical = 0; physical < physical_pages; ++physical) {
         const auto& mapping = mapped_[physical];
         if (!mapping) continue;
-        auto& page = handles_.at(mapping->handle).pages[mapping->logical_page];
+        const auto page = handles_.at(mapping->handle).page(mapping->logical_page);
         const auto from = frame_.begin() + static_cast<std::ptrdiff_t>(physical * page_bytes);
         std::copy(from, from + static_cast<std::ptrdiff_t>(page_bytes), page.begin());
     }
@@ -191,7 +190,7 @@ void ExpandedMemory::remap(const PageMap& next) {
         const auto into = frame_.begin() + static_cast<std::ptrdiff_t>(physical * page_bytes);
         const auto& mapping = mapped_[physical];
         if (mapping) {
-            const auto& page = handles_.at(mapping->handle).pages[mapping->logical_page];
+            const auto page = handles_.at(mapping->handle).page(mapping->logical_page);
             std::copy(page.begin(), page.end(), into);
         } else {
             std::fill(into, into + static_cast<std::ptrdiff_t>(page_bytes), unmapped_byte);
@@ -225,7 +224,7 @@ std::optional<ExpandedMemory::PageMap> ExpandedMemory::read_context(std::span<co
         }
         // A context taken before its handle was released no longer names real pages.
         const auto owner = handles_.find(handle);
-        if (owner == handles_.end() || logical_page >= owner->second.pages.size()) return std::nullopt;
+        if (owner == handles_.end() || logical_page >= owner->second.page_count) return std::nullopt;
         map[physical] = Mapping{handle, logical_page};
     }
     return map;

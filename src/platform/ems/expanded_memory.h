@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/memory/zeroed_array.h"
+
 namespace wup::platform {
 
 // Status codes returned in AH.
@@ -114,7 +116,13 @@ private:
     // What each physical page of the frame shows; nothing for an unmapped one.
     using PageMap = std::array<std::optional<Mapping>, physical_pages>;
     struct Handle {
-        std::vector<std::array<std::uint8_t, page_bytes>> pages;
+        // A new handle's pages are zero pages of the system until they are written.
+        explicit Handle(std::uint16_t pages) : bytes(std::size_t{pages} * page_bytes), page_count(pages) {}
+        std::span<std::uint8_t, page_bytes> page(std::uint16_t logical_page) {
+            return std::span<std::uint8_t, page_bytes>(bytes.data() + std::size_t{logical_page} * page_bytes, page_bytes);
+        }
+        ZeroedArray<std::uint8_t> bytes;
+        std::uint16_t page_count;
         std::optional<PageMap> saved_map;
     };
 

@@ -32,8 +32,14 @@ DosReply<std::uint16_t> ConventionalMemory::allocate(std::uint16_t paragraphs) {
     if (!found) return {0, DosError::insufficient_memory};
 
     blocks_.emplace(*found, paragraphs);
-    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(*found * paragraph_bytes);
-    std::fill(begin, begin + static_cast<std::ptrdiff_t>(paragraphs * paragraph_bytes), std::uint8_t{0});
+    // Only the part of the block that an earlier block used can hold old bytes.
+    const std::uint32_t end = *found + paragraphs;
+    if (*found < ever_used_) {
+        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(*found * paragraph_bytes);
+        std::fill(begin, begin + static_cast<std::ptrdiff_t>((std::min(end, ever_used_) - *found) * paragraph_bytes),
+                  std::uint8_t{0});
+    }
+    ever_used_ = std::max(ever_used_, end);
     return {static_cast<std::uint16_t>(base_segment + *found), DosError::none};
 }
 

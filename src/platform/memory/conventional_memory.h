@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <span>
-#include <vector>
 
 #include "platform/dos_types.h"
+#include "platform/memory/zeroed_array.h"
 
 namespace wup::platform {
 
@@ -39,7 +39,10 @@ public:
     std::size_t blocks_in_use() const { return blocks_.size(); }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    ZeroedArray<std::uint8_t> bytes_;
+    // Paragraphs below this one have been handed out at some time; above it the pool still
+    // holds the system's zero pages.
+    std::uint32_t ever_used_ = 0;
     std::map<std::uint32_t, std::uint32_t> blocks_;  // first paragraph -> paragraphs
 };
 

@@ -78,6 +78,20 @@ TEST(ConventionalMemory, a_block_is_zeroed_even_where_a_freed_block_left_bytes) 
     EXPECT_TRUE(std::ranges::all_of(reused, [](std::uint8_t b) { return b == 0; }));
 }
 
+TEST(ConventionalMemory, a_block_over_used_and_never_used_paragraphs_is_zero_throughout) {
+    ConventionalMemory memory(64);
+    const std::uint16_t first = memory.allocate(100).value;
+    const std::uint16_t second = memory.allocate(50).value;
+    std::ranges::fill(memory.block(first), std::uint8_t{0xAA});
+    std::ranges::fill(memory.block(second), std::uint8_t{0xBB});
+    ASSERT_EQ(memory.free(second), DosError::none);
+    // Starts inside what the freed block used and reaches far past it.
+    const std::uint16_t wide = memory.allocate(400).value;
+    ASSERT_EQ(wide, second);
+    EXPECT_EQ(std::ranges::count(memory.block(wide), std::uint8_t{0}), 400 * 16);
+    EXPECT_EQ(std::ranges::count(memory.block(first), std::uint8_t{0xAA}), 100 * 16);
+}
+
 TEST(ConventionalMemory, blocks_do_not_overlap) {
     ConventionalMemory memory(64);
     const std::uint16_t a = memory.allocate(10).value;
