@@ -41,6 +41,25 @@ std::optional<std::vector<std::string>> sorted_host_names(const std::filesystem:
     return names;
 }
 
+bool holds_first_of_its_case(const std::filesystem::path& directory, std::string_view host_name) {
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+    if (!dir) return false;
+    bool held = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir.get());
+        if (!entry) return errno == 0 && held;
+        const std::string_view name = entry->d_name;
+        if (name == host_name) {
+            held = true;
+        } else if (name.size() == host_name.size() && name < host_name &&
+                   std::equal(name.begin(), name.end(), host_name.begin(),
+                              [](char a, char b) { return upper_ascii(a) == upper_ascii(b); })) {
+            return false;
+        }
+    }
+}
+
 const DirectoryEntry* DirectoryListing::find_host_name(std::string_view host_name) const {
     const auto at = std::lower_bound(entries_.begin(), entries_.end(), host_name,
                                      [](const DirectoryEntry& entry, std::string_view name) { return entry.host_name < name; });

@@ -43,6 +43,10 @@ private:
 // directory cannot be read.
 std::optional<std::vector<std::string>> sorted_host_names(const std::filesystem::path& directory);
 
+// Whether `directory` holds `host_name` and no entry that sorts before it and differs from it
+// only in the case of its ASCII letters. One pass over the directory, nothing sorted.
+bool holds_first_of_its_case(const std::filesystem::path& directory, std::string_view host_name);
+
 enum class EntryKind { file, directory, other };  // other: a device, pipe or socket
 
 struct EntryStatus {

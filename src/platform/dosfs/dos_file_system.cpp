@@ -209,10 +209,9 @@ std::optional<std::string> DosFileSystem::dos_name(const std::filesystem::path& 
     std::vector<std::string> short_names;
     std::vector<std::string> directory;
     for (const std::string& host_name : *names) {
-        const std::optional<DirectoryListing> listing = names_->list(host_path_below(root_, directory));
-        const DirectoryEntry* entry = listing ? listing->find_host_name(host_name) : nullptr;
-        if (!entry || entry->short_name.empty()) return std::nullopt;
-        short_names.push_back(entry->short_name);
+        std::optional<std::string> short_name = names_->name_of(host_path_below(root_, directory), host_name);
+        if (!short_name) return std::nullopt;
+        short_names.push_back(std::move(*short_name));
         directory.push_back(host_name);
     }
     const bool below_current = names->size() >= current_.size() &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/dosfs/dos_names.h"
 #include "platform/dosfs/short_names.h"
 
 namespace wup::platform::dosfs {
@@ -21,6 +22,19 @@ std::optional<DirectoryListing> NameRegistry::list(const std::filesystem::path& 
     std::optional<std::vector<std::string>> host_names = sorted_host_names(directory);
     if (!host_names) return std::nullopt;
     return DirectoryListing(named(directory, std::move(*host_names)));
+}
+
+std::optional<std::string> NameRegistry::name_of(const std::filesystem::path& directory,
+                                                 const std::string& host_name) {
+    const std::optional<std::string> own = as_short_name(host_name);
+    if (own && !directories_.contains(directory_key(directory)) && holds_first_of_its_case(directory, host_name)) {
+        directories_[directory_key(directory)].emplace(host_name, *own);
+        return own;
+    }
+    const std::optional<DirectoryListing> listing = list(directory);
+    const DirectoryEntry* entry = listing ? listing->find_host_name(host_name) : nullptr;
+    if (!entry || entry->short_name.empty()) return std::nullopt;
+    return entry->short_name;
 }
 
 void NameRegistry::name_entry(const std::filesystem::path& directory, const std::string& host_name) {

@@ -25,6 +25,11 @@ public:
     // Gives `host_name` its name now, as an entry of `directory` that is being made: a file
     // that replaces another on close exists only then.
     void name_entry(const std::filesystem::path& directory, const std::string& host_name);
+    // The name of one entry of `directory`; nothing when it has none or is not there. An entry
+    // of a directory not named yet whose host name is a DOS name takes that name without the
+    // whole directory being listed and named, when no entry that sorts before it differs
+    // from it only in case (a first listing would give it the same name).
+    std::optional<std::string> name_of(const std::filesystem::path& directory, const std::string& host_name);
 
 private:
     using Names = std::map<std::string, std::string>;  // host name -> short name

@@ -1,5 +1,8 @@
 #include "platform/terminal/cell_bytes.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/terminal/cell_glyph.h"
 
 namespace wup::platform {
@@ -113,18 +116,28 @@ ColourSequenceTable colour_sequences(const TerminalCapabilities& capabilities, C
                                      const AttributeTable& attributes) {
     ColourSequenceTable table;
     const bool colours = depth != ColourDepth::none;
+    // The attributes use sixteen colours at most: each sequence is made once.
+    std::vector<std::pair<int, std::string>> foregrounds, backgrounds;
+    auto sequence = [colours](std::vector<std::pair<int, std::string>>& made, const std::string& capability,
+                              int colour) -> const std::string& {
+        for (const auto& [number, text] : made) {
+            if (number == colour) return text;
+        }
+        made.emplace_back(colour, colours ? with_parameters(capability, colour) : std::string());
+        return made.back().second;
+    };
+    foregrounds.reserve(16);
+    backgrounds.reserve(16);
     for (std::size_t attribute = 0; attribute < table.size(); ++attribute) {
         const TerminalAttribute& look = attributes[attribute];
-        const std::string foreground = colours ? with_parameters(capabilities.setaf, look.foreground) : std::string();
-        const std::string background = colours ? with_parameters(capabilities.setab, look.background) : std::string();
         ColourSequences& out = table[attribute];
-        out.foreground = foreground;
-        out.background = background;
-        out.colours = joined_sgr(foreground + background);
+        out.foreground = sequence(foregrounds, capabilities.setaf, look.foreground);
+        out.background = sequence(backgrounds, capabilities.setab, look.background);
+        out.colours = joined_sgr(out.foreground + out.background);
         std::string full = capabilities.sgr0;
         if (look.bold) full += capabilities.bold;
         if (look.blink) full += capabilities.blink;
-        out.full = joined_sgr(full + foreground + background);
+        out.full = joined_sgr(full + out.foreground + out.background);
     }
     return table;
 }

@@ -80,21 +80,39 @@ int terminal_colour(int pc_colour, ColourDepth depth) {
     return -1;
 }
 
-TerminalAttribute terminal_attribute(std::uint8_t pc_attribute, ColourDepth depth) {
+namespace {
+
+TerminalAttribute attribute_of(std::uint8_t pc_attribute, ColourDepth depth, const std::array<int, 16>& colours) {
     const int foreground = pc_attribute & 0x0F;
     const int background = (pc_attribute >> 4) & 0x07;
     TerminalAttribute out;
-    out.foreground = terminal_colour(foreground, depth);
-    out.background = terminal_colour(background, depth);
+    out.foreground = colours[static_cast<std::size_t>(foreground)];
+    out.background = colours[static_cast<std::size_t>(background)];
     out.bold = foreground >= 8 && (depth == ColourDepth::eight || depth == ColourDepth::none);
     out.blink = (pc_attribute & 0x80) != 0;
     return out;
 }
 
+std::array<int, 16> terminal_colours(ColourDepth depth) {
+    std::array<int, 16> colours{};
+    for (int pc_colour = 0; pc_colour < 16; ++pc_colour) {
+        colours[static_cast<std::size_t>(pc_colour)] = terminal_colour(pc_colour, depth);
+    }
+    return colours;
+}
+
+}  // namespace
+
+TerminalAttribute terminal_attribute(std::uint8_t pc_attribute, ColourDepth depth) {
+    return attribute_of(pc_attribute, depth, terminal_colours(depth));
+}
+
+// The sixteen colours are worked out once; the 256 attributes are made of them.
 AttributeTable attribute_table(ColourDepth depth) {
+    const std::array<int, 16> colours = terminal_colours(depth);
     AttributeTable table;
     for (std::size_t attribute = 0; attribute < table.size(); ++attribute) {
-        table[attribute] = terminal_attribute(static_cast<std::uint8_t>(attribute), depth);
+        table[attribute] = attribute_of(static_cast<std::uint8_t>(attribute), depth, colours);
     }
     return table;
 }

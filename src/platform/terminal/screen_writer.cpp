@@ -49,10 +49,10 @@ std::uint8_t commonest_blank(const std::uint8_t* cells, std::size_t count) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth depth, bool utf8, TerminalSize size)
-    : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size) {
+    : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size),
+      motions_(capabilities, screen_rows, screen_columns) {
     glyphs_ = glyph_table(capabilities_, utf8_);
     build_looks();
-    build_motions();
     out_.reserve(16384);
     motion_.reserve(64);
     best_.reserve(64);
@@ -67,43 +67,6 @@ void ScreenWriter::build_looks() {
         look_of_[attribute] = static_cast<std::uint8_t>(first);
     }
     looks_ = colour_sequences(capabilities_, depth_, attributes_);
-}
-
-void ScreenWriter::build_motions() {
-    const TerminalCapabilities& c = capabilities_;
-    cursor_address_.assign(screen_rows * screen_columns, std::string());
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int column = 0; column < screen_columns; ++column) {
-            cursor_address_[static_cast<std::size_t>(row * screen_columns + column)] =
-                with_parameters(c.cup, row, column);
-        }
-    }
-    auto counted = [](const std::string& parameterised, const std::string& single, int count) {
-        if (count == 1 && !single.empty()) return single;
-        std::string text = with_parameters(parameterised, count);
-        if (text.empty() || (!single.empty() && single.size() * static_cast<std::size_t>(count) <= text.size())) {
-            text = repeated(single, count);
-        }
-        return text;
-    };
-    for (int count = 1; count <= screen_columns; ++count) {
-        const auto at = static_cast<std::size_t>(count);
-        right_[at] = with_parameters(c.cuf, count);
-        left_[at] = with_parameters(c.cub, count);
-        delete_chars_[at] = counted(c.dch, c.dch1, count);
-        insert_chars_[at] = counted(c.ich, c.ich1, count);
-        erase_chars_[at] = with_parameters(c.ech, count);
-    }
-    for (int column = 0; column < screen_columns; ++column) {
-        column_address_[static_cast<std::size_t>(column)] = with_parameters(c.hpa, column);
-    }
-    for (int count = 1; count <= screen_rows; ++count) {
-        up_[static_cast<std::size_t>(count)] = with_parameters(c.cuu, count);
-        down_[static_cast<std::size_t>(count)] = with_parameters(c.cud, count);
-    }
-    for (int row = 0; row < screen_rows; ++row) {
-        row_address_[static_cast<std::size_t>(row)] = with_parameters(c.vpa, row);
-    }
 }
 
 void ScreenWriter::repaint() {
@@ -361,8 +324,7 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
     constexpr int cost_in_cells = 4;
     int best = changed - cost_in_cells, best_shift = 0;
     for (int d = 1; d <= 8 && first + d <= last; ++d) {
-        const auto index = static_cast<std::size_t>(d);
-        if (!delete_chars_[index].empty()) {
+        if (!motions_.delete_chars(d).empty()) {
             // Cells first.. show what was d cells further right; d blanks come in at the end.
             int after = d;
             for (int column = first; column < screen_columns - d && after < best; ++column) {
@@ -370,7 +332,7 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
             }
             if (after < best) best = after, best_shift = -d;
         }
-        if (!insert_chars_[index].empty()) {
+        if (!motions_.insert_chars(d).empty()) {
             // d blanks go in at `first`; the cells after it show what was d cells further left.
             int after = d;
             for (int column = first + d; column < screen_columns && after < best; ++column) {
@@ -386,11 +348,11 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
     if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
     move_to(row, first);
     if (best_shift < 0) {
-        out_ += delete_chars_[static_cast<std::size_t>(d)];
+        out_ += motions_.delete_chars(d);
         std::memmove(was + first * 2, was + (first + d) * 2, moved);
         blank_cells(row, screen_columns - d, screen_columns);
     } else {
-        out_ += insert_chars_[static_cast<std::size_t>(d)];
+        out_ += motions_.insert_chars(d);
         std::memmove(was + (first + d) * 2, was + first * 2, moved);
         blank_cells(row, first, first + d);
     }
@@ -430,7 +392,7 @@ void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, sc
                 if (!same_cell(now + end * 2, was + end * 2)) ++blanks;
                 ++end;
             }
-            const std::string& erase_run = erase_chars_[static_cast<std::size_t>(end - column)];
+            const std::string& erase_run = motions_.erase_chars(end - column);
             const bool to_end = end == screen_columns && size_.columns == screen_columns && !capabilities_.el.empty() &&
                                 static_cast<std::size_t>(blanks) > capabilities_.el.size();
             const bool run = !erase_run.empty() && static_cast<std::size_t>(blanks) > erase_run.size() + 4;
@@ -518,7 +480,7 @@ void ScreenWriter::move_to(int row, int column) {
     if (row == cursor_row_ && column == cursor_column_) return;
     // Some terminals must not move the cursor with attributes set.
     if (!capabilities_.msgr && attribute_ >= 0) reset_attributes();
-    best_ = cursor_address_[static_cast<std::size_t>(row * screen_columns + column)];
+    best_ = motions_.cursor_address(row, column);
     if (row == 0 && column == 0 && !capabilities_.home.empty() &&
         (best_.empty() || capabilities_.home.size() < best_.size())) {
         best_ = capabilities_.home;
@@ -548,16 +510,16 @@ void ScreenWriter::vertical_motion(int from, int to, std::string& motion) const 
     const int count = std::abs(to - from);
     if (region_top_ >= 0 && !(from >= region_top_ && from <= region_bottom_ && to >= region_top_ && to <= region_bottom_)) {
         // Relative moves stop at the margins of the scroll region.
-        if (!row_address_[static_cast<std::size_t>(to)].empty()) motion = row_address_[static_cast<std::size_t>(to)];
+        if (!motions_.row_address(to).empty()) motion = motions_.row_address(to);
         return;
     }
     const std::string& single = to < from ? c.cuu1 : c.cud1;
-    const std::string& parameterised = to < from ? up_[static_cast<std::size_t>(count)] : down_[static_cast<std::size_t>(count)];
+    const std::string& parameterised = to < from ? motions_.up(count) : motions_.down(count);
     auto offer = [&motion](const std::string& text) {
         if (!text.empty() && (motion.empty() || text.size() < motion.size())) motion = text;
     };
     offer(parameterised);
-    offer(row_address_[static_cast<std::size_t>(to)]);
+    offer(motions_.row_address(to));
     // A line feed might come out as a carriage return too.
     if (!single.empty() && single != "\n" && single.size() * static_cast<std::size_t>(count) < 16) {
         offer(repeated(single, count));
@@ -593,7 +555,7 @@ void ScreenWriter::horizontal_motion(int row, int from, int to, std::string& mot
             offer(prefix);
             return;
         }
-        if (!right_[static_cast<std::size_t>(count)].empty()) offer(prefix + right_[static_cast<std::size_t>(count)]);
+        if (!motions_.right(count).empty()) offer(prefix + motions_.right(count));
         if (!c.cuf1.empty() && count <= 8) offer(prefix + repeated(c.cuf1, count));
         if (const std::string text = rewrite(start); !text.empty()) offer(prefix + text);
     };
@@ -601,11 +563,11 @@ void ScreenWriter::horizontal_motion(int row, int from, int to, std::string& mot
         rightwards(from, std::string());
     } else {
         const int count = from - to;
-        offer(left_[static_cast<std::size_t>(count)]);
+        offer(motions_.left(count));
         if (!c.cub1.empty() && count <= 8) offer(repeated(c.cub1, count));
         if (!c.cr.empty()) rightwards(0, c.cr);
     }
-    offer(column_address_[static_cast<std::size_t>(to)]);
+    offer(motions_.column_address(to));
 }
 
 void ScreenWriter::place_cursor(CursorPosition position, CursorStyle style) {

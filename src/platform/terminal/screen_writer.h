@@ -18,6 +18,7 @@
 #include "platform/terminal/cell_bytes.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/cursor_style.h"
+#include "platform/terminal/motion_strings.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/video.h"
@@ -61,7 +62,6 @@ public:
 
 private:
     void build_looks();
-    void build_motions();
 
     void clear_screen(std::span<const std::uint8_t, screen_bytes> screen);
     void scroll_rows(std::span<const std::uint8_t, screen_bytes> screen);
@@ -96,10 +96,7 @@ private:
     std::array<std::uint8_t, 256> look_of_{};  // the first attribute that looks the same
     ColourSequenceTable looks_{};
 
-    std::vector<std::string> cursor_address_;  // by row * 80 + column
-    std::array<std::string, screen_columns + 1> right_{}, left_{}, column_address_{}, delete_chars_{},
-        insert_chars_{}, erase_chars_{};
-    std::array<std::string, screen_rows + 1> up_{}, down_{}, row_address_{};
+    MotionStrings motions_;
 
     Video::ScreenMemory shown_{};  // what the terminal shows, as far as it is known
     bool clear_pending_ = true;

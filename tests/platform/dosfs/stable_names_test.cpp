@@ -73,6 +73,38 @@ TEST_F(StableNames, a_name_from_dos_name_keeps_its_file_too) {
     EXPECT_EQ(contents(budget), "budget");
 }
 
+// A host name that is a DOS name is named without its directory being listed; it must get
+// the name a listing gives it, whatever case twins the directory holds, and keep it.
+TEST_F(StableNames, a_dos_name_named_alone_is_what_a_listing_gives_and_stays) {
+    struct Case {
+        Names files;
+        const char* named;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"notes.txt"}, "notes.txt", "NOTES.TXT"},
+        {{"notes.txt", "notes.txt.bak"}, "notes.txt", "NOTES.TXT"},
+        {{"NOTES.TXT", "notes.txt"}, "notes.txt", "NOTES~1.TXT"},  // the upper-case twin sorts first
+        {{"Notes.txt", "notes.txt"}, "Notes.txt", "NOTES.TXT"},
+        {{"Notes.txt", "notes.txt"}, "notes.txt", "NOTES~1.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::filesystem::remove_all(root() / "dir");
+        for (const std::string& file : c.files) make_file("dir/" + file, file);
+        DosFileSystem alone(root(), root(), printer);
+        EXPECT_EQ(alone.dos_name(root() / "dir" / c.named), std::optional<std::string>(std::string("DIR\\") + c.expected));
+        DosFileSystem listed(root(), root(), printer);
+        ASSERT_TRUE(listed.find_first("DIR\\*.*", 0).ok());
+        EXPECT_EQ(listed.dos_name(root() / "dir" / c.named), alone.dos_name(root() / "dir" / c.named));
+
+        // A twin that sorts before it, made later, takes another name.
+        make_file("dir/" + dosfs::upper_ascii(c.named), "twin");
+        EXPECT_EQ(alone.dos_name(root() / "dir" / c.named), std::optional<std::string>(std::string("DIR\\") + c.expected));
+        EXPECT_EQ(read_through(alone, std::string("DIR\\") + c.expected), c.named);
+    }
+}
+
 TEST_F(StableNames, a_new_drive_gives_the_names_a_fresh_count_gives) {
     make_file(report, "report");
     DosFileSystem& first = dos();
