@@ -68,14 +68,16 @@ EXIT_TIMEOUT = 120.0
 
 
 def bench_text():
-    """1000 lines of 62 characters, each starting with its number: L0001 to L1000."""
+    """1000 lines of 62 characters, each starting with its number: L0001 to L1000, then words
+    drawn by a fixed pseudo-random sequence, so that no line repeats another (a page of lines
+    that repeated the one before would cost a writer that compares screens almost nothing)."""
     lines = []
-    word = 0
+    seed = 12345
     for number in range(1, FILE_LINES + 1):
         line = f"L{number:04d}"
         while len(line) < LINE_TEXT:
-            line += " " + WORDS[word % len(WORDS)]
-            word += 1
+            seed = (seed * 1103515245 + 12345) % 2**31
+            line += " " + WORDS[(seed >> 16) % len(WORDS)]
         lines.append(line[:LINE_TEXT])
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 

@@ -315,43 +315,76 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
 
 // A row whose text moved sideways by a few columns (a cell or two may have changed as
 // well): delete or insert characters at the first changed cell when that leaves fewer cells
-// to write.
+// to write. When the row ends in cells that stay where they are (the frame of a window), the
+// part before them is shifted alone: a second operation puts the end back in place.
 bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last,
                              int changed) {
     if (size_.columns != screen_columns) return false;  // the row's end is not the terminal's
     const std::uint8_t* now = screen.data() + cell_offset(row, 0);
     std::uint8_t* was = shown_.data() + cell_offset(row, 0);
-    constexpr int cost_in_cells = 4;
-    int best = changed - cost_in_cells, best_shift = 0;
+    constexpr int cost_in_cells = 4;     // of the first operation
+    constexpr int second_in_cells = 1;   // of the one that keeps the row's end in place
+    // Cells from `column` on that differ from what is shown there.
+    std::array<int, screen_columns + 1> differing_from{};
+    for (int column = screen_columns - 1; column >= 0; --column) {
+        differing_from[static_cast<std::size_t>(column)] =
+            differing_from[static_cast<std::size_t>(column) + 1] + (same_cell(now + column * 2, was + column * 2) ? 0 : 1);
+    }
+    int best = changed - cost_in_cells, best_shift = 0, best_end = screen_columns;
+    auto consider = [&](int after, int shift, int end) {
+        if (after < best) best = after, best_shift = shift, best_end = end;
+    };
     for (int d = 1; d <= 8 && first + d <= last; ++d) {
-        if (!motions_.delete_chars(d).empty()) {
-            // Cells first.. show what was d cells further right; d blanks come in at the end.
-            int after = d;
-            for (int column = first; column < screen_columns - d && after < best; ++column) {
-                if (!same_cell(now + column * 2, was + (column + d) * 2)) ++after;
+        const bool deletes = !motions_.delete_chars(d).empty(), inserts = !motions_.insert_chars(d).empty();
+        if (deletes) {
+            // Cells first.. show what was d cells further right; d blanks come in before `end`,
+            // and the cells from `end` on stay (the whole row: d blanks at its end).
+            int moved = 0;
+            for (int column = first; column < screen_columns - d && moved < best; ++column) {
+                if (!same_cell(now + column * 2, was + (column + d) * 2)) ++moved;
+                const int end = column + 1 + d;
+                if (inserts && end < screen_columns) {
+                    consider(moved + d + differing_from[static_cast<std::size_t>(end)] + second_in_cells, -d, end);
+                }
             }
-            if (after < best) best = after, best_shift = -d;
+            consider(moved + d, -d, screen_columns);
         }
-        if (!motions_.insert_chars(d).empty()) {
-            // d blanks go in at `first`; the cells after it show what was d cells further left.
-            int after = d;
-            for (int column = first + d; column < screen_columns && after < best; ++column) {
-                if (!same_cell(now + column * 2, was + (column - d) * 2)) ++after;
+        if (inserts) {
+            // d blanks go in at `first`; the cells after them show what was d cells further left,
+            // up to `end`.
+            int moved = d;
+            for (int column = first + d; column < screen_columns && moved < best; ++column) {
+                if (!same_cell(now + column * 2, was + (column - d) * 2)) ++moved;
+                const int end = column + 1;
+                if (deletes && end < screen_columns) {
+                    consider(moved + differing_from[static_cast<std::size_t>(end)] + second_in_cells, d, end);
+                }
             }
-            if (after < best) best = after, best_shift = d;
+            consider(moved, d, screen_columns);
         }
     }
     if (best_shift == 0) return false;
     const int d = std::abs(best_shift);
-    const auto moved = static_cast<std::size_t>(screen_columns - first - d) * 2;
+    const auto moved = static_cast<std::size_t>(best_end - first - d) * 2;
     // Some terminals shift no characters outside the scroll region.
     if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
-    move_to(row, first);
     if (best_shift < 0) {
+        // Deleting at `first` pulls the end in too; inserting before it pushes it back.
+        move_to(row, first);
         out_ += motions_.delete_chars(d);
         std::memmove(was + first * 2, was + (first + d) * 2, moved);
-        blank_cells(row, screen_columns - d, screen_columns);
+        if (best_end < screen_columns) {
+            move_to(row, best_end - d);
+            out_ += motions_.insert_chars(d);
+        }
+        blank_cells(row, best_end - d, best_end);
     } else {
+        // The cells that would be pushed out of place are deleted first.
+        if (best_end < screen_columns) {
+            move_to(row, best_end - d);
+            out_ += motions_.delete_chars(d);
+        }
+        move_to(row, first);
         out_ += motions_.insert_chars(d);
         std::memmove(was + (first + d) * 2, was + first * 2, moved);
         blank_cells(row, first, first + d);

@@ -225,6 +225,14 @@ Step shifted_row() {
     return step;
 }
 
+// And back, as moving left of the window's edge does.
+Step shifted_row_right() {
+    Step step = shifted_row();
+    std::swap(step.before, step.after);
+    step.cursor = {2, 1};
+    return step;
+}
+
 Step scrolled_up() { return {edit_screen(1), edit_screen(2), {21, 1}}; }
 Step scrolled_down() { return {edit_screen(2), edit_screen(1), {2, 1}}; }
 Step paged_down() { return {edit_screen(1), edit_screen(20), {2, 1}}; }
@@ -250,9 +258,11 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         {"one cell", typed_cell(), "\010\033[38;5;248;48;5;19mx"},
         // One sequence for both colours; no reset at the end.
         {"a word recoloured", recoloured_word(), "\033[1B\033[38;5;231;48;5;124mLine\033[3;2H"},
-        // One character deleted at the first changed cell, the frame written again.
-        {"a row shifted left by one", shifted_row(),
-         "\015\033[C\033[P\033[77C\033[38;5;248;48;5;19m \033[38;5;231m\342\224\202\033[3;79H"},
+        // One character deleted at the first changed cell and one inserted after the text, so
+        // that the frame stays in place.
+        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[17C\033[1@\033[38;5;248;48;5;19m \033[59C"},
+        // The cells the insertion would push out of place are deleted first.
+        {"a row shifted right by one", shifted_row_right(), "\033[17C\033[P\015\033[C\033[1@\033[38;5;248;48;5;19mL\010"},
         // The region of the text rows scrolls; the new row is blank in the text's colour.
         {"text rows scrolled up by one", scrolled_up(),
          "\033[3;22r\033[22;1H\033[38;5;248;48;5;19m\012\033[CLine 21 of the text\015\033[38;5;231m\342\224\202"
@@ -344,11 +354,13 @@ TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_th
                 put_text(screen, row, static_cast<int>(random() % 70), "word", static_cast<std::uint8_t>(random()));
                 break;
             }
-            case 2: {  // a row shifted sideways by a few columns
+            case 2: {  // part of a row shifted sideways by a few columns, either way
                 const int row = static_cast<int>(random() % screen_rows);
                 const int by = static_cast<int>(random() % 3) + 1;
-                const auto start = screen.begin() + static_cast<std::ptrdiff_t>(cell_offset(row, 1));
-                std::rotate(start, start + by * 2, start + 78 * 2);
+                const int width = 20 + static_cast<int>(random() % 60);  // up to the row's end
+                const auto start = screen.begin() + static_cast<std::ptrdiff_t>(cell_offset(row, 80 - width));
+                const auto end = start + (width - static_cast<int>(random() % 2)) * 2;
+                std::rotate(start, random() % 2 == 0 ? start + by * 2 : end - by * 2, end);
                 break;
             }
             default: {  // a band of rows moved up or down
