@@ -270,12 +270,16 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
             lose_cursor();
         }
         const int edge = lines > 0 ? bottom : top;
-        move_to(edge, 0);
+        // Scrolling leaves the cursor where it is, unless it is a line feed that comes out as
+        // CR LF: then it starts in the first column.
+        const std::string scroll = lines > 0 ? lines_text(c.indn, c.ind) : lines_text(c.rin, c.ri);
+        const bool returns = scroll.find('\n') != std::string::npos && !line_feed_keeps_column_;
+        const int column = returns || cursor_column_ < 0 ? 0 : cursor_column_;
+        move_to(edge, column);
         fill();
-        out_ += lines > 0 ? lines_text(c.indn, c.ind) : lines_text(c.rin, c.ri);
-        // Scrolling leaves the cursor where it is; a line feed that comes out as CR LF too.
+        out_ += scroll;
         cursor_row_ = edge;
-        cursor_column_ = 0;
+        cursor_column_ = column;
     } else {
         const std::string remove = lines_text(c.dl, c.dl1);
         const std::string insert = lines_text(c.il, c.il1);
@@ -554,7 +558,8 @@ void ScreenWriter::vertical_motion(int from, int to, std::string& motion) const 
     offer(parameterised);
     offer(motions_.row_address(to));
     // A line feed might come out as a carriage return too.
-    if (!single.empty() && single != "\n" && single.size() * static_cast<std::size_t>(count) < 16) {
+    const bool moves_down_only = single != "\n" || line_feed_keeps_column_;
+    if (!single.empty() && moves_down_only && single.size() * static_cast<std::size_t>(count) < 16) {
         offer(repeated(single, count));
     }
 }

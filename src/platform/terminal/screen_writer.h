@@ -44,6 +44,10 @@ public:
     // terminal was handed over): they are sent again. Implies repaint().
     void forget_modes();
 
+    // Whether a line feed only moves the cursor down (the tty does not add a carriage return:
+    // ONLCR is off). Until told, the writer takes it that one may be added.
+    void set_line_feed_keeps_column(bool keeps) { line_feed_keeps_column_ = keeps; }
+
     // The scroll region kept set between scrolls is the whole screen again: before the
     // terminal is handed over.
     void whole_screen_region();
@@ -107,6 +111,7 @@ private:
     int region_top_ = -1, region_bottom_ = -1;  // the scroll region set, -1 the whole screen
     std::optional<CursorStyle> style_sent_;
     bool cursor_shape_set_ = false;
+    bool line_feed_keeps_column_ = false;
 
     const std::uint8_t* screen_ = nullptr;  // the screen being sent, during update()
     std::string out_;

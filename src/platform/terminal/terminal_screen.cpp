@@ -77,6 +77,7 @@ termios program_modes_from(const termios& shell) {
     termios modes = shell;
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);  // a line feed moves down and nothing else
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     return modes;
@@ -103,9 +104,17 @@ bool start(ScreenState& state) {
     return true;
 }
 
+// With the program's modes the tty sends a line feed as it is, so that it only moves down.
+bool line_feed_keeps_column() {
+    termios output{};
+    return ::tcgetattr(STDOUT_FILENO, &output) == 0 &&
+           ((output.c_oflag & OPOST) == 0 || (output.c_oflag & ONLCR) == 0);
+}
+
 void enter(ScreenState& state) {
     if (state.modes_saved) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &state.program_modes);
     ScreenWriter& writer = *state.writer;
+    writer.set_line_feed_keeps_column(line_feed_keeps_column());
     writer.append(state.capabilities.smcup);
     writer.append(state.capabilities.enacs);
     writer.forget_modes();

@@ -187,9 +187,11 @@ struct Step {
 
 // What the writer sends for `after` once the terminal shows `before`; the emulator must
 // then show `after`.
-std::string bytes_for(const TerminalCapabilities& capabilities, const Step& step, bool utf8 = true) {
+std::string bytes_for(const TerminalCapabilities& capabilities, const Step& step, bool utf8 = true,
+                      bool line_feed_keeps_column = false) {
     const ColourDepth depth = colour_depth_for(capabilities.colors);
     ScreenWriter writer(capabilities, depth, utf8);
+    writer.set_line_feed_keeps_column(line_feed_keeps_column);
     Emulator emulator(utf8);
     writer.update(step.before, step.cursor, CursorStyle::block);
     emulator.feed(writer.output());
@@ -274,6 +276,29 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bytes_for(xterm, c.step), c.bytes);
+    }
+}
+
+// A tty that sends a line feed as it is (ONLCR off): the line feed scrolls the region from
+// the cursor's column and moves one row down.
+TEST(ScreenWriter, a_line_feed_that_only_moves_down_scrolls_and_moves_where_the_cursor_is) {
+    struct Case {
+        const char* name;
+        Step step;
+        std::string bytes;
+    };
+    Step down_one{edit_screen(1), edit_screen(1), {3, 13}};
+    put_text(down_one.before, 2, 13, "x", text);
+    const Case cases[] = {
+        {"text rows scrolled up by one", scrolled_up(),
+         "\033[3;22r\033[22;1H\033[38;5;248;48;5;19m\012\033[CLine 21 of the text\015\033[38;5;231m\342\224\202"
+         "\033[78C\342\224\202\033[25;7H\033[38;5;16;48;5;248m2\033[22;2H"},
+        // The cell the x covered, then a line feed down to the cursor.
+        {"the cursor one row down", down_one, "\033[A\033[38;5;248;48;5;19me\012\010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bytes_for(xterm_256(), c.step, true, true), c.bytes);
     }
 }
 
