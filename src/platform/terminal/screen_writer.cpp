@@ -317,26 +317,51 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
     for (int row = exposed; row < exposed + k; ++row) blank_cells(row, 0, screen_columns);
 }
 
+// About what writing the cells of a row that differ from `shown` costs, in bytes: the
+// character, a move before each run of such cells, a change of colour where the colour
+// changes.
+int ScreenWriter::write_cost(const std::uint8_t* now, const std::uint8_t* shown) const {
+    constexpr int move_bytes = 5, colour_bytes = 10;
+    int cost = 0, look = attribute_;
+    bool in_run = false;
+    for (int column = 0; column < screen_columns; ++column) {
+        const std::uint8_t* cell = now + column * 2;
+        if (same_cell(cell, shown + column * 2)) {
+            in_run = false;
+            continue;
+        }
+        if (!in_run) cost += move_bytes;
+        in_run = true;
+        if (look_of_[cell[1]] != look) cost += colour_bytes, look = look_of_[cell[1]];
+        cost += glyphs_[cell[0]].length;
+    }
+    return cost;
+}
+
 // A row whose text moved sideways by a few columns (a cell or two may have changed as
-// well): delete or insert characters at the first changed cell when that leaves fewer cells
-// to write. When the row ends in cells that stay where they are (the frame of a window), the
-// part before them is shifted alone: a second operation puts the end back in place.
-bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last,
-                             int changed) {
+// well): delete or insert characters at the first changed cell when that leaves less to
+// write. When the row ends in cells that stay where they are (the frame of a window), the
+// part before them may be shifted alone: a second operation puts the end back in place.
+bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last) {
     if (size_.columns != screen_columns) return false;  // the row's end is not the terminal's
     const std::uint8_t* now = screen.data() + cell_offset(row, 0);
     std::uint8_t* was = shown_.data() + cell_offset(row, 0);
-    constexpr int cost_in_cells = 4;     // of the first operation
-    constexpr int second_in_cells = 1;   // of the one that keeps the row's end in place
     // Cells from `column` on that differ from what is shown there.
     std::array<int, screen_columns + 1> differing_from{};
     for (int column = screen_columns - 1; column >= 0; --column) {
         differing_from[static_cast<std::size_t>(column)] =
             differing_from[static_cast<std::size_t>(column) + 1] + (same_cell(now + column * 2, was + column * 2) ? 0 : 1);
     }
-    int best = changed - cost_in_cells, best_shift = 0, best_end = screen_columns;
-    auto consider = [&](int after, int shift, int end) {
-        if (after < best) best = after, best_shift = shift, best_end = end;
+    // The shift of the whole row and the one with its end kept that leave the fewest cells
+    // to write; then what each costs in bytes decides.
+    struct Shift {
+        int cells = screen_columns + 1;
+        int by = 0;  // < 0: to the left
+        int end = screen_columns;
+    };
+    Shift whole, kept;
+    auto consider = [](Shift& best, int cells, int by, int end) {
+        if (cells < best.cells) best = {cells, by, end};
     };
     for (int d = 1; d <= 8 && first + d <= last; ++d) {
         const bool deletes = !motions_.delete_chars(d).empty(), inserts = !motions_.insert_chars(d).empty();
@@ -344,35 +369,58 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
             // Cells first.. show what was d cells further right; d blanks come in before `end`,
             // and the cells from `end` on stay (the whole row: d blanks at its end).
             int moved = 0;
-            for (int column = first; column < screen_columns - d && moved < best; ++column) {
+            for (int column = first; column < screen_columns - d && moved < whole.cells; ++column) {
                 if (!same_cell(now + column * 2, was + (column + d) * 2)) ++moved;
                 const int end = column + 1 + d;
                 if (inserts && end < screen_columns) {
-                    consider(moved + d + differing_from[static_cast<std::size_t>(end)] + second_in_cells, -d, end);
+                    consider(kept, moved + d + differing_from[static_cast<std::size_t>(end)], -d, end);
                 }
             }
-            consider(moved + d, -d, screen_columns);
+            consider(whole, moved + d, -d, screen_columns);
         }
         if (inserts) {
             // d blanks go in at `first`; the cells after them show what was d cells further left,
             // up to `end`.
             int moved = d;
-            for (int column = first + d; column < screen_columns && moved < best; ++column) {
+            for (int column = first + d; column < screen_columns && moved < whole.cells; ++column) {
                 if (!same_cell(now + column * 2, was + (column - d) * 2)) ++moved;
                 const int end = column + 1;
                 if (deletes && end < screen_columns) {
-                    consider(moved + differing_from[static_cast<std::size_t>(end)] + second_in_cells, d, end);
+                    consider(kept, moved + differing_from[static_cast<std::size_t>(end)], d, end);
                 }
             }
-            consider(moved, d, screen_columns);
+            consider(whole, moved, d, screen_columns);
         }
     }
-    if (best_shift == 0) return false;
-    const int d = std::abs(best_shift);
+
+    // What the row would show after a shift; the blanks that come in are taken as unknown.
+    auto shifted = [&](const Shift& shift, std::array<std::uint8_t, row_bytes>& out) {
+        std::memcpy(out.data(), was, row_bytes);
+        const int d = std::abs(shift.by);
+        const auto moved = static_cast<std::size_t>(shift.end - first - d) * 2;
+        const int blanks = shift.by < 0 ? shift.end - d : first;
+        if (shift.by < 0) std::memmove(out.data() + first * 2, was + (first + d) * 2, moved);
+        else std::memmove(out.data() + (first + d) * 2, was + first * 2, moved);
+        for (int column = blanks; column < blanks + d; ++column) out[static_cast<std::size_t>(column) * 2] = now[column * 2] ^ 0xFF;
+    };
+    constexpr int operation_bytes = 8;  // a move and the delete or insert
+    int best_cost = write_cost(now, was);
+    const Shift* best = nullptr;
+    std::array<std::uint8_t, row_bytes> after{};
+    for (const Shift* shift : {&whole, &kept}) {
+        if (shift->by == 0) continue;
+        shifted(*shift, after);
+        const int cost = write_cost(now, after.data()) + operation_bytes * (shift->end < screen_columns ? 2 : 1);
+        if (cost < best_cost) best_cost = cost, best = shift;
+    }
+    if (best == nullptr) return false;
+
+    const int d = std::abs(best->by);
+    const int best_end = best->end;
     const auto moved = static_cast<std::size_t>(best_end - first - d) * 2;
     // Some terminals shift no characters outside the scroll region.
     if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
-    if (best_shift < 0) {
+    if (best->by < 0) {
         // Deleting at `first` pulls the end in too; inserting before it pushes it back.
         move_to(row, first);
         out_ += motions_.delete_chars(d);
@@ -407,7 +455,7 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
         last = column;
         ++changed;
     }
-    if (changed > 4) shift_row(row, screen, first, last, changed);
+    if (changed > 4) shift_row(row, screen, first, last);
     return true;
 }
 

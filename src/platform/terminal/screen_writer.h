@@ -70,7 +70,8 @@ private:
     void clear_screen(std::span<const std::uint8_t, screen_bytes> screen);
     void scroll_rows(std::span<const std::uint8_t, screen_bytes> screen);
     void scroll_region(int top, int bottom, int lines, std::span<const std::uint8_t, screen_bytes> screen);
-    bool shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last, int changed);
+    bool shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last);
+    int write_cost(const std::uint8_t* now, const std::uint8_t* shown) const;
     bool shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen);  // false: unchanged
     void write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look);
     void place_cursor(CursorPosition position, CursorStyle style);
