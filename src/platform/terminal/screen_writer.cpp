@@ -455,7 +455,10 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
         last = column;
         ++changed;
     }
-    if (changed > 4) shift_row(row, screen, first, last);
+    // A row that shows only blanks (one a scroll just brought in) has nothing to shift.
+    bool blanks_only = true;
+    for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
+    if (changed > 4 && !blanks_only) shift_row(row, screen, first, last);
     return true;
 }
 
