@@ -4,13 +4,13 @@
 
 namespace wup::platform {
 
-namespace {
-
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;
     return out;
 }
+
+namespace {
 
 // The counted form, or the single one repeated when that is not longer or the only one.
 std::string counted(const std::string& parameterised, const std::string& single, int count) {

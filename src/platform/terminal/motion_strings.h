@@ -10,6 +10,9 @@
 
 namespace wup::platform {
 
+// `text` `times` times over.
+std::string repeated(const std::string& text, int times);
+
 class MotionStrings {
 public:
     MotionStrings(const TerminalCapabilities& capabilities, int rows, int columns);

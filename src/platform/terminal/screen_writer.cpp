@@ -4,19 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace wup::platform {
 
 namespace {
 
 constexpr int row_bytes = screen_columns * 2;
-
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    if (text.empty()) return out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
 
 std::uint64_t row_hash(const std::uint8_t* row) {
     std::uint64_t hash = 0xcbf29ce484222325u;
@@ -318,20 +310,18 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
 }
 
 // About what writing the cells of a row that differ from `shown` costs, in bytes: the
-// character, a move before each run of such cells, a change of colour where the colour
-// changes.
+// character, a change of colour where the colour changes, and between two runs of such
+// cells a move, or the cells in between written again when that is shorter.
 int ScreenWriter::write_cost(const std::uint8_t* now, const std::uint8_t* shown) const {
     constexpr int move_bytes = 5, colour_bytes = 10;
-    int cost = 0, look = attribute_;
-    bool in_run = false;
+    int cost = 0, look = attribute_, previous = -1;
     for (int column = 0; column < screen_columns; ++column) {
         const std::uint8_t* cell = now + column * 2;
-        if (same_cell(cell, shown + column * 2)) {
-            in_run = false;
-            continue;
-        }
-        if (!in_run) cost += move_bytes;
-        in_run = true;
+        if (same_cell(cell, shown + column * 2)) continue;
+        const int gap = column - previous - 1;
+        if (previous < 0) cost += move_bytes;
+        else if (gap > 0) cost += std::min(move_bytes, gap);
+        previous = column;
         if (look_of_[cell[1]] != look) cost += colour_bytes, look = look_of_[cell[1]];
         cost += glyphs_[cell[0]].length;
     }
@@ -394,14 +384,25 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
     }
 
     // What the row would show after a shift; the blanks that come in are taken as unknown.
-    auto shifted = [&](const Shift& shift, std::array<std::uint8_t, row_bytes>& out) {
-        std::memcpy(out.data(), was, row_bytes);
+    // The cells of a row (what it shows) moved as a shift moves them; the first of the cells
+    // that come in blank.
+    auto move_cells = [first](std::uint8_t* cells, const Shift& shift) {
         const int d = std::abs(shift.by);
         const auto moved = static_cast<std::size_t>(shift.end - first - d) * 2;
-        const int blanks = shift.by < 0 ? shift.end - d : first;
-        if (shift.by < 0) std::memmove(out.data() + first * 2, was + (first + d) * 2, moved);
-        else std::memmove(out.data() + (first + d) * 2, was + first * 2, moved);
-        for (int column = blanks; column < blanks + d; ++column) out[static_cast<std::size_t>(column) * 2] = now[column * 2] ^ 0xFF;
+        if (shift.by < 0) {
+            std::memmove(cells + first * 2, cells + (first + d) * 2, moved);
+            return shift.end - d;
+        }
+        std::memmove(cells + (first + d) * 2, cells + first * 2, moved);
+        return first;
+    };
+    // What the row would show after a shift; the blanks that come in are taken as unknown.
+    auto shifted = [&](const Shift& shift, std::array<std::uint8_t, row_bytes>& out) {
+        std::memcpy(out.data(), was, row_bytes);
+        const int blanks = move_cells(out.data(), shift);
+        for (int column = blanks; column < blanks + std::abs(shift.by); ++column) {
+            out[static_cast<std::size_t>(column) * 2] = now[column * 2] ^ 0xFF;
+        }
     };
     constexpr int operation_bytes = 8;  // a move and the delete or insert
     int best_cost = write_cost(now, was);
@@ -417,19 +418,16 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
 
     const int d = std::abs(best->by);
     const int best_end = best->end;
-    const auto moved = static_cast<std::size_t>(best_end - first - d) * 2;
     // Some terminals shift no characters outside the scroll region.
     if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
     if (best->by < 0) {
         // Deleting at `first` pulls the end in too; inserting before it pushes it back.
         move_to(row, first);
         out_ += motions_.delete_chars(d);
-        std::memmove(was + first * 2, was + (first + d) * 2, moved);
         if (best_end < screen_columns) {
             move_to(row, best_end - d);
             out_ += motions_.insert_chars(d);
         }
-        blank_cells(row, best_end - d, best_end);
     } else {
         // The cells that would be pushed out of place are deleted first.
         if (best_end < screen_columns) {
@@ -438,9 +436,9 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
         }
         move_to(row, first);
         out_ += motions_.insert_chars(d);
-        std::memmove(was + (first + d) * 2, was + first * 2, moved);
-        blank_cells(row, first, first + d);
     }
+    const int blanks = move_cells(was, *best);
+    blank_cells(row, blanks, blanks + d);
     return true;
 }
 
@@ -455,10 +453,7 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
         last = column;
         ++changed;
     }
-    // A row that shows only blanks (one a scroll just brought in) has nothing to shift.
-    bool blanks_only = true;
-    for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
-    if (changed > 4 && !blanks_only) shift_row(row, screen, first, last);
+    if (changed > 4) shift_row(row, screen, first, last);
     return true;
 }
 
