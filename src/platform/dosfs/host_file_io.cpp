@@ -82,4 +82,8 @@ DosReply<std::size_t> cut_at_file_pointer(int fd) {
     return {0};
 }
 
+DosReply<std::size_t> dos_write(int fd, std::span<const std::uint8_t> bytes, FreeSpace& free_space) {
+    return bytes.empty() ? cut_at_file_pointer(fd) : write_fully(fd, bytes, free_space);
+}
+
 }  // namespace wup::platform::dosfs

@@ -58,5 +58,7 @@ DosReply<std::size_t> read_fully(int fd, std::span<std::uint8_t> into);
 DosReply<std::size_t> write_fully(int fd, std::span<const std::uint8_t> bytes, FreeSpace& free_space);
 // DOS sets a file's end at the file pointer when it is asked to write nothing.
 DosReply<std::size_t> cut_at_file_pointer(int fd);
+// A DOS write: the bytes, or the cut when there are none.
+DosReply<std::size_t> dos_write(int fd, std::span<const std::uint8_t> bytes, FreeSpace& free_space);
 
 }  // namespace wup::platform::dosfs

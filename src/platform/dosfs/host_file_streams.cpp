@@ -25,8 +25,7 @@ public:
     }
     DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
         if (access_ == HostAccess::read) return {0, DosError::access_denied};
-        if (bytes.empty()) return cut_at_file_pointer(fd_);
-        return write_fully(fd_, bytes, free_space_);
+        return dos_write(fd_, bytes, free_space_);
     }
     DosReply<std::uint32_t> seek(std::uint32_t offset) override {
         if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == -1) return {0, DosError::invalid_handle};

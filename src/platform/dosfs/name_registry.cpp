@@ -26,10 +26,12 @@ std::optional<DirectoryListing> NameRegistry::list(const std::filesystem::path& 
 
 std::optional<std::string> NameRegistry::name_of(const std::filesystem::path& directory,
                                                  const std::string& host_name) {
-    const std::optional<std::string> own = as_short_name(host_name);
-    if (own && !directories_.contains(directory_key(directory)) && holds_first_of_its_case(directory, host_name)) {
-        directories_[directory_key(directory)].emplace(host_name, *own);
-        return own;
+    if (const std::optional<std::string> own = as_short_name(host_name)) {
+        const std::string key = directory_key(directory);
+        if (!directories_.contains(key) && holds_first_of_its_case(directory, host_name)) {
+            directories_[key].emplace(host_name, *own);
+            return own;
+        }
     }
     const std::optional<DirectoryListing> listing = list(directory);
     const DirectoryEntry* entry = listing ? listing->find_host_name(host_name) : nullptr;

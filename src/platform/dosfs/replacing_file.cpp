@@ -91,7 +91,7 @@ public:
     DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
     DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
         const int fd = fd_.get();
-        const DosReply<std::size_t> reply = bytes.empty() ? cut_at_file_pointer(fd) : write_fully(fd, bytes, free_space_);
+        const DosReply<std::size_t> reply = dos_write(fd, bytes, free_space_);
         if (!reply.ok() || reply.value < bytes.size()) failed_ = true;
         return reply;
     }
@@ -158,7 +158,7 @@ public:
     DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
     DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
         const int fd = fd_.get();
-        const DosReply<std::size_t> reply = bytes.empty() ? cut_at_file_pointer(fd) : write_fully(fd, bytes, free_space_);
+        const DosReply<std::size_t> reply = dos_write(fd, bytes, free_space_);
         if (!reply.ok() || reply.value < bytes.size()) failed_ = true;
         // The file as written so far ends where the last write did, or at a cut.
         const off_t here = lseek(fd, 0, SEEK_CUR);
