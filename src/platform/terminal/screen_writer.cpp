@@ -196,6 +196,14 @@ void ScreenWriter::scroll_rows(std::span<const std::uint8_t, screen_bytes> scree
     }
     auto w = [&](int row) { return wanted[static_cast<std::size_t>(row)]; };
     auto s = [&](int row) { return shown[static_cast<std::size_t>(row)]; };
+    // A scroll is worth it only when two changed rows or more are shown elsewhere already:
+    // when fewer are, the search below cannot find one.
+    int shown_elsewhere = 0;
+    for (int row = 0; row < screen_rows && shown_elsewhere < 2; ++row) {
+        if (w(row) == s(row)) continue;
+        if (std::find(shown.begin(), shown.end(), w(row)) != shown.end()) ++shown_elsewhere;
+    }
+    if (shown_elsewhere < 2) return;
 
     int best_fixed = 1, best_top = 0, best_bottom = 0, best_lines = 0;
     for (int k = 1; k < screen_rows; ++k) {
@@ -453,7 +461,11 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
         last = column;
         ++changed;
     }
-    if (changed > 4) shift_row(row, screen, first, last);
+    // A row that shows only blanks (one a scroll just brought in) gains nothing from a
+    // shift: it is not even weighed.
+    bool blanks_only = true;
+    for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
+    if (changed > 4 && !blanks_only) shift_row(row, screen, first, last);
     return true;
 }
 
