@@ -1,5 +1,7 @@
 #include "core/beep.h"
 
+#include "core/editor.h"
+
 namespace wup {
 
 namespace {

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 void beep(Editor& editor, std::uint16_t divisor, std::uint16_t ticks);
 // Divisor 880 for 2 ticks: moving past the end, typing on the last line, dialog errors.

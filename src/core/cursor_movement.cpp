@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/beep.h"
+#include "core/editor.h"
 #include "document/cursor_locate.h"
 #include "document/line_index.h"
 
@@ -39,8 +40,8 @@ void put_cursor(Editor& editor, platform::CursorPosition cursor) {
 
 std::uint8_t home_column(const Editor& editor) {
     const EditorState& state = editor.state;
-    if (state.right_active) return state.geometry.first_cursor_column;
-    return static_cast<std::uint8_t>(state.left_margin);
+    if (state.windows.right_active) return state.windows.geometry.first_cursor_column;
+    return static_cast<std::uint8_t>(state.margins.left);
 }
 
 Next cursor_up(Editor& editor) {
@@ -96,7 +97,7 @@ Next page_down(Editor& editor) {
 Next cursor_left(Editor& editor) {
     WindowRecord& record = editor.state.active;
     platform::CursorPosition cursor = read_cursor(editor);
-    if (cursor.column > editor.state.geometry.first_cursor_column) {
+    if (cursor.column > editor.state.windows.geometry.first_cursor_column) {
         --cursor.column;
     } else if (record.scroll_column > 0) {
         --record.scroll_column;
@@ -121,7 +122,7 @@ Next cursor_home(Editor& editor) {
 
 Next cursor_end(Editor& editor) {
     WindowRecord& record = editor.state.active;
-    const WindowGeometry& geometry = editor.state.geometry;
+    const WindowGeometry& geometry = editor.state.windows.geometry;
     cursor_locate(editor);
     if (record.current_line >= record.line_count || record.index == nullptr) return Next::key_entry;
 
@@ -183,7 +184,7 @@ Next tab_stop(Editor& editor) {
 void cursor_advance(Editor& editor) {
     WindowRecord& record = editor.state.active;
     platform::CursorPosition cursor = read_cursor(editor);
-    if (cursor.column < editor.state.geometry.last_cursor_column) {
+    if (cursor.column < editor.state.windows.geometry.last_cursor_column) {
         ++cursor.column;
     } else if (record.scroll_column < scroll_limit) {
         ++record.scroll_column;  // the cursor stays in the last column; the text moves left

@@ -1,9 +1,14 @@
 // Moving the cursor over the edit window and scrolling the window over the document.
 #pragma once
 
-#include "core/editor.h"
+#include <cstdint>
+
+#include "platform/video.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // The cursor as the display holds it, copied into the active record; every operation that
 // acts on the cursor starts here, because dialogs, pastes and window switches may have moved it.

@@ -6,12 +6,15 @@ EditorState::EditorState() : first_index(line_index_entries), second_index(line_
     active.cursor_row = 2;
     active.cursor_column = 1;
     active.index = first_index.data();
-    right_window.cursor_row = 2;
-    right_window.cursor_column = 41;
-    right_window.byte_count = 80;
-    right_window.line_count = 40;
-    right_window.name_length = 7;
-    for (std::size_t i = 0; i < new_name_2.size(); ++i) right_window.file_name[i] = new_name_2[i];
+    // The second document's initial record: 40 empty lines named "c:\new2", its cursor at
+    // the right window's first cell.
+    WindowRecord& second = windows.right_record;
+    second.cursor_row = 2;
+    second.cursor_column = 41;
+    second.byte_count = 80;
+    second.line_count = 40;
+    second.name_length = 7;
+    for (std::size_t i = 0; i < start.new_name_2.size(); ++i) second.file_name[i] = start.new_name_2[i];
 }
 
 }  // namespace wup

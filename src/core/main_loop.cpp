@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/cursor_movement.h"
+#include "core/editor.h"
 #include "core/margins.h"
 #include "core/redraw.h"
 #include "dialogs/file_dialogs.h"
@@ -82,22 +83,22 @@ std::uint8_t take_injected(Injection& source, const std::array<std::uint8_t, 8>&
 Keystroke obtain_keystroke(Editor& editor) {
     EditorState& state = editor.state;
     platform::Video& video = editor.machine.video();
-    while (state.paste.active) {
-        if (state.block_length == 0) {
-            state.paste.active = false;
+    while (state.injected.paste.active) {
+        if (state.block.length == 0) {
+            state.injected.paste.active = false;
             break;
         }
         state.modified = true;
         // After a pasted CR the next row starts at the paste column.
-        if (state.paste.position > 0 && state.block_buffer[state.paste.position - 1] == carriage_return) {
-            video.set_cursor_position({video.cursor_position().row, state.paste_column});
+        if (state.injected.paste.position > 0 && state.block.bytes[state.injected.paste.position - 1] == carriage_return) {
+            video.set_cursor_position({video.cursor_position().row, state.injected.paste_column});
         }
-        const std::uint8_t byte = state.block_buffer[state.paste.position];
-        if (++state.paste.position >= state.block_length) state.paste.active = false;
+        const std::uint8_t byte = state.block.bytes[state.injected.paste.position];
+        if (++state.injected.paste.position >= state.block.length) state.injected.paste.active = false;
         return byte;
     }
-    if (state.time_injection.active) return take_injected(state.time_injection, state.time_text);
-    if (state.date_injection.active) return take_injected(state.date_injection, state.date_text);
+    if (state.injected.time.active) return take_injected(state.injected.time, state.injected.time_text);
+    if (state.injected.date.active) return take_injected(state.injected.date, state.injected.date_text);
     return editor.machine.wait_key();
 }
 

@@ -1,10 +1,11 @@
 #include "core/margins.h"
 
+#include "core/editor.h"
+
 namespace wup {
 
 namespace {
 
-// The left margin is a screen column, the right margin a document column.
 constexpr std::uint16_t left_margin_lowest = 1;
 constexpr std::uint16_t left_margin_highest = 44;
 constexpr std::uint16_t right_margin_lowest = 45;
@@ -18,21 +19,21 @@ constexpr std::uint16_t right_margin_scrolls = 78;
 // None of the four beeps at its limit.
 
 Next left_margin_left(Editor& editor) {
-    std::uint16_t& margin = editor.state.left_margin;
+    std::uint16_t& margin = editor.state.margins.left;
     if (margin > left_margin_lowest) --margin;
     return Next::redraw;
 }
 
 Next left_margin_right(Editor& editor) {
-    std::uint16_t& margin = editor.state.left_margin;
+    std::uint16_t& margin = editor.state.margins.left;
     if (margin < left_margin_highest) ++margin;
     return Next::redraw;
 }
 
 Next right_margin_left(Editor& editor) {
     EditorState& state = editor.state;
-    if (state.right_margin > right_margin_lowest) {
-        --state.right_margin;
+    if (state.margins.right > right_margin_lowest) {
+        --state.margins.right;
         if (state.active.scroll_column > 0) --state.active.scroll_column;
     }
     return Next::redraw;
@@ -40,10 +41,10 @@ Next right_margin_left(Editor& editor) {
 
 Next right_margin_right(Editor& editor) {
     EditorState& state = editor.state;
-    if (state.right_margin < right_margin_highest) {
+    if (state.margins.right < right_margin_highest) {
         // Unlike the cursor keys, this scrolling has no limit of 122 columns.
-        if (state.right_margin >= right_margin_scrolls) ++state.active.scroll_column;
-        ++state.right_margin;
+        if (state.margins.right >= right_margin_scrolls) ++state.active.scroll_column;
+        ++state.margins.right;
     }
     return Next::redraw;
 }

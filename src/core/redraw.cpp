@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "core/editor.h"
 #include "document/line_index.h"
 #include "tools/number_conversion.h"
 
@@ -55,8 +56,8 @@ struct Screen {
 };
 
 void draw_border_column(const EditorState& state, const Screen& screen) {
-    const int column = state.right_active ? right_window_border_column : 0;
-    const std::uint8_t character = state.right_active ? single_vertical : double_vertical;
+    const int column = state.windows.right_active ? right_window_border_column : 0;
+    const std::uint8_t character = state.windows.right_active ? single_vertical : double_vertical;
     for (int row = first_text_row; row < first_text_row + text_rows; ++row) {
         screen.put(row, column, character, frame_attribute);
     }
@@ -70,7 +71,7 @@ void draw_page_break_mark(const EditorState& state, const Screen& screen) {
     const int r = state.active.top_line % page;
     if (r <= page - (text_rows + 1)) return;
     const int row = first_text_row + (page - r - 1);
-    const int column = state.right_active ? right_window_border_column : 0;
+    const int column = state.windows.right_active ? right_window_border_column : 0;
     screen.put(row, column, page_break_mark, page_break_attribute);
 }
 
@@ -98,13 +99,13 @@ void draw_ruler_part(const Screen& screen, int first, int count, std::size_t scr
 }
 
 void draw_ruler(const EditorState& state, const Screen& screen) {
-    if (!state.split_view) {
+    if (!state.windows.split_view) {
         draw_ruler_part(screen, 1, last_column - 1, state.active.scroll_column);
         return;
     }
     // The inactive window's scroll column comes from the record saved when it was left.
-    const WindowRecord& left = state.right_active ? state.left_window : state.active;
-    const WindowRecord& right = state.right_active ? state.active : state.right_window;
+    const WindowRecord& left = state.windows.right_active ? state.windows.left_record : state.active;
+    const WindowRecord& right = state.windows.right_active ? state.active : state.windows.right_record;
     draw_ruler_part(screen, 1, split_window_width, left.scroll_column);
     draw_ruler_part(screen, right_window_first_column, split_window_width, right.scroll_column);
     screen.put(ruler_row, last_column, top_right_corner, frame_attribute);
@@ -123,8 +124,8 @@ void draw_margin_row(const EditorState& state, const Screen& screen) {
     screen.put(margin_row, last_column, margin_end, frame_attribute);
 
     // Neither marker follows the split view's geometry: both stay where the single window has them.
-    screen.put(margin_row, state.left_margin, margin_marker, marker_attribute);
-    const int right_margin = state.right_margin;
+    screen.put(margin_row, state.margins.left, margin_marker, marker_attribute);
+    const int right_margin = state.margins.right;
     const int scroll = state.active.scroll_column;
     const int m = right_margin - scroll;
     const bool shown = right_margin < wide_right_margin ? m >= 0 : scroll > 0 && m >= 0 && m <= wide_right_margin;
@@ -164,7 +165,7 @@ void draw_text_rows(Editor& editor, const Screen& screen) {
     const std::span<const std::uint8_t> text = document_text(editor, state.active);
     for (int k = 0; k < text_rows; ++k) {
         draw_text_row(text, state.active, std::size_t{state.active.top_line} + static_cast<std::size_t>(k), screen,
-                      first_text_row + k, state.geometry.first_cursor_column, state.geometry.window_text_width,
+                      first_text_row + k, state.windows.geometry.first_cursor_column, state.windows.geometry.window_text_width,
                       state.config.screen_colour);
     }
 }

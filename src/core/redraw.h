@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 void redraw(Editor& editor);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/editor.h"
 #include "dialogs/screen_output.h"
 #include "tools/number_conversion.h"
 

@@ -2,9 +2,11 @@
 // the bottom frame, and the status line with byte count and memory label.
 #pragma once
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 void draw_screen_frame(Editor& editor);  // clears the whole screen first
 void clear_file_name_area(Editor& editor);

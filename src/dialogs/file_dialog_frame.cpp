@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/beep.h"
+#include "core/editor.h"
 
 namespace wup {
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/editor.h"
+#include "core/next.h"
 #include "dialogs/line_input.h"
 #include "dialogs/screen_output.h"
 
 namespace wup {
+
+struct Editor;
 
 constexpr LineField file_field{12, 24, 61, 0x71, 0x71};
 // Cells read back from the field: columns 24 to 62, up to the box frame.

@@ -1,9 +1,11 @@
 // The keys that run the file dialogs, each returning to the main loop.
 #pragma once
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 Next save_file(Editor& editor);    // F1
 Next print_file(Editor& editor);   // F2

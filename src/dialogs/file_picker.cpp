@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/beep.h"
+#include "core/editor.h"
 #include "dialogs/screen_output.h"
 #include "platform/dosfs/dos_names.h"
 

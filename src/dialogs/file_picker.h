@@ -9,9 +9,12 @@
 #include <span>
 #include <string_view>
 
-#include "core/editor.h"
+#include "document/window_record.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // The load dialog's name: the text, then zero bytes.
 using DialogName = std::array<std::uint8_t, file_name_bytes>;

@@ -1,7 +1,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/editor.h"
 #include "dialogs/file_dialogs.h"
+
 #include "dialogs/screen_output.h"
 
 namespace wup {

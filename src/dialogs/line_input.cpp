@@ -1,5 +1,7 @@
 #include "dialogs/line_input.h"
 
+#include "core/editor.h"
+
 namespace wup {
 
 namespace {

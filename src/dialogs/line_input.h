@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 struct LineField {
     std::uint8_t row = 12;

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/editor.h"
 #include "core/status_line.h"
+
 #include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/file_picker.h"
@@ -136,7 +138,7 @@ bool load_dialog(Editor& editor) {
     EditorState& state = editor.state;
     for (;;) {
         DialogName name{};
-        state.new_document = false;
+        state.start.new_document = false;
         draw_file_dialog(editor, boxes::load_dialog, "LOAD:", 37, "Load");
         write_starting_text(editor);
         const Taken taken = take_name(editor, name);
@@ -162,7 +164,7 @@ void blank_active_window(Editor& editor) {
 
 Next load_file(Editor& editor) {
     // The screen save area exists once the split view has been on.
-    const bool saved = editor.state.split_view;
+    const bool saved = editor.state.windows.split_view;
     if (saved) save_screen(editor);
     const bool chosen = load_dialog(editor);
     if (saved) restore_screen(editor);

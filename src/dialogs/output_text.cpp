@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/editor.h"
 #include "document/line_index.h"
 
 namespace wup {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <span>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // Ends every saved file: CR LF, then the end-of-file byte.
 constexpr std::array<std::uint8_t, 3> file_end{0x0D, 0x0A, 0x1A};

@@ -3,6 +3,8 @@
 #include <span>
 
 #include "core/beep.h"
+#include "core/editor.h"
+
 #include "dialogs/file_dialogs.h"
 #include "dialogs/output_text.h"
 #include "dialogs/screen_output.h"

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/editor.h"
 #include "core/status_line.h"
+
 #include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/line_input.h"
@@ -114,7 +116,7 @@ void save_dialog(Editor& editor) {
 
 Next save_file(Editor& editor) {
     // The screen save area exists once the split view has been on.
-    const bool saved = editor.state.split_view;
+    const bool saved = editor.state.windows.split_view;
     if (saved) save_screen(editor);
     save_dialog(editor);
     if (saved) restore_screen(editor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/editor.h"
 #include "document/document_memory.h"
 
 namespace wup {

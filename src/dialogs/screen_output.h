@@ -5,9 +5,11 @@
 #include <span>
 #include <string_view>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // Writes the bytes into consecutive cells from (row, column) in screen memory order (past
 // column 79 it goes on at column 0 of the next row), each with `attribute`; nothing is

@@ -2,7 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/editor.h"
 #include "core/status_line.h"
+
 #include "dialogs/file_dialogs.h"
 #include "dialogs/screen_output.h"
 #include "dialogs/shell_path.h"
@@ -20,7 +22,6 @@ namespace ems_status = platform::ems_status;
 constexpr std::uint8_t blank_screen_attribute = 0x02;
 // A command tail of one space: the interpreter starts without a command of its own.
 constexpr std::string_view shell_command_tail = " ";
-
 
 void blank_screen(Editor& editor) {
     editor.machine.video().scroll_up(0, blank_screen_attribute, 0, 0, platform::screen_rows - 1,

@@ -1,6 +1,7 @@
 #include "document/cursor_locate.h"
 
 #include "core/cursor_movement.h"
+#include "core/editor.h"
 
 namespace wup {
 
@@ -14,7 +15,7 @@ CursorLocation cursor_locate(Editor& editor) {
     record.current_line = static_cast<std::uint16_t>(record.top_line + cursor.row - first_text_row);
     CursorLocation location;
     location.column_in_line =
-        static_cast<std::uint16_t>(cursor.column - editor.state.geometry.first_cursor_column + record.scroll_column);
+        static_cast<std::uint16_t>(cursor.column - editor.state.windows.geometry.first_cursor_column + record.scroll_column);
 
     if (record.current_line >= record.line_count || record.index == nullptr) {
         // Below the last line there is no entry in use to read.

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
-#include "core/editor.h"
+#include "document/window_record.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 struct CursorLocation {
     std::uint32_t text_offset = 0;    // line offset + column in line

@@ -1,5 +1,7 @@
 #include "document/date_time.h"
 
+#include "core/editor.h"
+
 #include <array>
 #include <cstddef>
 
@@ -42,15 +44,15 @@ Next start_injection(Editor& editor, Injection& injection) {
 
 Next insert_time(Editor& editor) {
     const platform::BcdTime time = editor.machine.rtc_time();
-    editor.state.time_text = clock_text(time.hours, time.minutes, time.seconds, time_separator);
-    return start_injection(editor, editor.state.time_injection);
+    editor.state.injected.time_text = clock_text(time.hours, time.minutes, time.seconds, time_separator);
+    return start_injection(editor, editor.state.injected.time);
 }
 
 Next insert_date(Editor& editor) {
     // The century is not shown: the year has two digits.
     const platform::BcdDate date = editor.machine.rtc_date();
-    editor.state.date_text = clock_text(date.month, date.day, date.year, date_separator);
-    return start_injection(editor, editor.state.date_injection);
+    editor.state.injected.date_text = clock_text(date.month, date.day, date.year, date_separator);
+    return start_injection(editor, editor.state.injected.date);
 }
 
 }  // namespace wup

@@ -1,5 +1,6 @@
 #include "document/document_memory.h"
 
+#include "core/editor.h"
 #include "document/line_index.h"
 
 namespace wup {
@@ -137,7 +138,7 @@ bool give_second_document_pages(Editor& editor) {
         clear_flags(memory, second_flags);
         return false;
     }
-    editor.state.right_window.text_segment = memory.frame_segment;
+    editor.state.windows.right_record.text_segment = memory.frame_segment;
     return true;
 }
 
@@ -168,7 +169,7 @@ bool set_up_first_document(Editor& editor) {
 bool set_up_second_document(Editor& editor) {
     EditorState& state = editor.state;
     MemoryState& memory = state.memory;
-    WindowRecord& right = state.right_window;
+    WindowRecord& right = state.windows.right_record;
     if (memory.second_block != 0) return true;  // runs once: the storage stays until the exit
     platform::ConventionalMemory& conventional = editor.machine.conventional_memory();
 

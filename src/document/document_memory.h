@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <span>
 
-#include "core/editor.h"
+#include "document/memory_state.h"
+#include "document/window_record.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // Paragraphs of a conventional document store (document_store_bytes bytes).
 constexpr std::uint16_t document_store_paragraphs = document_store_bytes / 16;

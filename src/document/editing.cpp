@@ -6,6 +6,7 @@
 
 #include "core/beep.h"
 #include "core/cursor_movement.h"
+#include "core/editor.h"
 #include "dialogs/screen_output.h"
 #include "document/cursor_locate.h"
 #include "document/editing_primitives.h"
@@ -66,7 +67,7 @@ void set_cursor_column(Editor& editor, std::uint8_t column) {
 // The bell rings where the right margin shows on the screen; the split view has no bell.
 bool at_right_margin(const Editor& editor, std::uint8_t screen_column) {
     const EditorState& state = editor.state;
-    return !state.split_view && static_cast<int>(screen_column) == state.right_margin - state.active.scroll_column;
+    return !state.windows.split_view && static_cast<int>(screen_column) == state.margins.right - state.active.scroll_column;
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ Next type_character(Editor& editor, std::uint8_t character) {
             show_size_limit_box(editor);
             return Next::redraw;
         }
-        if (!state.split_view && length + 1u == state.right_margin) margin_bell(editor);
+        if (!state.windows.split_view && length + 1u == state.margins.right) margin_bell(editor);
     } else {
         document_text(editor, state.active)[offset] = character;
     }
@@ -137,7 +138,7 @@ Next enter_key(Editor& editor) {
     if (place.location.column_in_line > place.text_length) {
         // Right of the text the line splits at its start: the text moves down whole.
         state.active.scroll_column = 0;
-        set_cursor_column(editor, state.geometry.first_cursor_column);
+        set_cursor_column(editor, state.windows.geometry.first_cursor_column);
         place = locate(editor);
     }
     const std::uint32_t offset = place.location.text_offset;
@@ -160,7 +161,7 @@ Next backspace_key(Editor& editor) {
         document_text(editor, state.active)[place.location.text_offset - 1] = space;
     }
     const std::uint8_t column = state.active.cursor_column;
-    if (column > state.geometry.first_cursor_column) {
+    if (column > state.windows.geometry.first_cursor_column) {
         set_cursor_column(editor, static_cast<std::uint8_t>(column - 1));
     } else if (state.active.scroll_column > 0) {
         --state.active.scroll_column;
@@ -186,7 +187,7 @@ Next delete_key(Editor& editor) {
     // line's start so that the cursor shows where the text ends.
     if (state.active.scroll_column > length) state.active.scroll_column = 0;
     set_cursor_column(editor,
-                      static_cast<std::uint8_t>(state.geometry.first_cursor_column + length - state.active.scroll_column));
+                      static_cast<std::uint8_t>(state.windows.geometry.first_cursor_column + length - state.active.scroll_column));
     const std::uint32_t terminator = place.line_start + length;
     join_lines(editor, terminator, tail_length(state.active, terminator));
     return Next::redraw;
@@ -197,7 +198,7 @@ Next delete_line_key(Editor& editor) {
     state.modified = true;
     const std::uint8_t column = editor.machine.video().cursor_position().column;
     // The line goes whole, whatever the scroll column: locate its first byte.
-    set_cursor_column(editor, state.geometry.first_cursor_column);
+    set_cursor_column(editor, state.windows.geometry.first_cursor_column);
     const Place place = locate(editor);
     if (!place.on_a_line || place.on_last_line || state.active.current_line == 0) return Next::key_entry;
 
@@ -216,9 +217,9 @@ void show_size_limit_box(Editor& editor) {
     machine.console_char(console_bell);
     machine.wait_ticks(static_cast<std::uint16_t>(machine.ticks()), size_limit_pause_ticks);
     // Nothing more may be injected, and nothing typed meanwhile may reach the text.
-    state.paste.active = false;
-    state.time_injection.active = false;
-    state.date_injection.active = false;
+    state.injected.paste.active = false;
+    state.injected.time.active = false;
+    state.injected.date.active = false;
     while (machine.key_waiting()) machine.wait_key();
     if (saved) restore_screen(editor);
 }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // An operation that adds bytes is refused while the byte count is above this.
 constexpr std::uint32_t edit_size_limit = 63950;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "core/editor.h"
 #include "document/line_index.h"
 
 namespace wup {
@@ -116,7 +117,7 @@ bool pad_and_insert(Editor& editor, std::uint32_t offset, std::uint32_t tail, st
 bool split_line(Editor& editor, std::uint32_t offset, std::uint16_t column, std::uint32_t tail) {
     const auto at = locate_current_line(editor, offset, tail);
     if (!at || offset < at->start || offset > at->text_end || offset - at->start != column) return false;
-    const std::uint32_t margin = editor.state.left_margin;
+    const std::uint32_t margin = editor.state.margins.left;
     if (margin == 0) return false;
     const std::uint32_t growth = margin + 1;  // CR LF, and margin - 1 spaces of indent
     const std::uint32_t new_length = at->end - offset + margin - 1;

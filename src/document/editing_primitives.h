@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // Inserts the character at `offset`, a position inside the current line's text or at its end.
 bool insert_character(Editor& editor, std::uint32_t offset, std::uint32_t tail, std::uint8_t character);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/editor.h"
 #include "platform/memory/zeroed_array.h"
 
 namespace wup {

@@ -7,9 +7,12 @@
 #include <span>
 #include <string>
 
-#include "core/editor.h"
+#include "document/window_record.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // The document store of `record`: document_store_bytes bytes (empty if it has none yet).
 std::span<std::uint8_t> document_text(Editor& editor, const WindowRecord& record);

@@ -1,5 +1,6 @@
 #include "startup/common_exit.h"
 
+#include "core/editor.h"
 #include "document/document_memory.h"
 
 namespace wup {

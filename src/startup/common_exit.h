@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // The 80 x 25 colour text mode the editor runs in; any other start mode is set again at the end.
 constexpr std::uint8_t colour_text_mode = 3;

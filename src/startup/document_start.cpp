@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/editor.h"
 #include "core/status_line.h"
 #include "document/line_index.h"
 #include "document/loadable_file.h"
@@ -23,7 +24,6 @@ constexpr std::uint8_t file_search_mask = platform::attribute::hidden;
 // A first name byte of a blank or below stands for no name at all.
 constexpr std::uint8_t last_blank = 0x20;
 
-
 // The file name as a DOS path: the bytes up to the name length.
 std::string_view file_name_of(const WindowRecord& record) {
     const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
@@ -38,8 +38,8 @@ std::string_view file_name_of(const WindowRecord& record) {
 
 void name_new_document(EditorState& state) {
     WindowRecord& record = state.active;
-    const std::span<const std::uint8_t> name = in_right_window(state) ? std::span<const std::uint8_t>(state.new_name_2)
-                                                                      : std::span<const std::uint8_t>(state.new_name);
+    const std::span<const std::uint8_t> name = in_right_window(state) ? std::span<const std::uint8_t>(state.start.new_name_2)
+                                                                      : std::span<const std::uint8_t>(state.start.new_name);
     record.file_name.fill(0);
     std::ranges::copy(name, record.file_name.begin());
     record.name_length = static_cast<std::uint16_t>(name.size());
@@ -66,14 +66,14 @@ void document_start_sequence(Editor& editor) {
     WindowRecord& record = state.active;
     platform::Video& video = editor.machine.video();
 
-    state.left_margin = first_left_margin;
-    state.right_margin = first_right_margin;
+    state.margins.left = first_left_margin;
+    state.margins.right = first_right_margin;
     record.scroll_column = 0;
     record.line_count = 0;
     record.current_line = 0;
 
     if (record.name_length == 0 || record.file_name[0] <= last_blank) {
-        state.new_document = true;
+        state.start.new_document = true;
         name_new_document(state);
         record.host_file = {};
         record.top_line = 0;
@@ -89,7 +89,7 @@ void document_start_sequence(Editor& editor) {
         }
     }
 
-    if (state.split_view) {
+    if (state.windows.split_view) {
         clear_file_name_area(editor);
     } else {
         draw_screen_frame(editor);
@@ -111,7 +111,7 @@ void document_start_sequence(Editor& editor) {
     platform::clear_keeping_zero_pages(text);
     if (record.index != nullptr) platform::clear_keeping_zero_pages(std::span(record.index, line_index_entries));
 
-    if (state.new_document) {
+    if (state.start.new_document) {
         build_empty_document(text, record);
     } else {
         read_file(editor, text);

@@ -1,9 +1,11 @@
 // The document start sequence that (re)starts editing in the active window, and Alt+R.
 #pragma once
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // Resets margins and scroll column, takes the named file or a new document, draws the frame
 // and status line, reads the file and builds the index. Ends the program through the common

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/editor.h"
 #include "dialogs/output_text.h"
 #include "document/line_index.h"
 
@@ -32,7 +33,7 @@ bool same_name(std::string_view name, std::span<const std::uint8_t> other) {
 std::string file_of(const EditorState& state, const WindowRecord& record) {
     const std::string_view name = file_name_of(record);
     if (name.empty() || static_cast<std::uint8_t>(name.front()) <= last_blank) return {};
-    if (same_name(name, state.new_name) || same_name(name, state.new_name_2)) return {};
+    if (same_name(name, state.start.new_name) || same_name(name, state.start.new_name_2)) return {};
     return std::string(name);
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/editor.h"
 #include "dialogs/screen_output.h"
 #include "document/document_memory.h"
 #include "startup/common_exit.h"
@@ -65,8 +66,8 @@ Next exit_editor(Editor& editor) {
             return Next::redraw;
         }
     }
-    remove_if_empty(editor.machine.dos(), state.new_name);
-    remove_if_empty(editor.machine.dos(), state.new_name_2);
+    remove_if_empty(editor.machine.dos(), state.start.new_name);
+    remove_if_empty(editor.machine.dos(), state.start.new_name_2);
     release_document_memory(editor);
     editor.machine.video().scroll_up(0, cleared_attribute, 0, 0, platform::screen_rows - 1,
                                      platform::screen_columns - 1);

@@ -1,5 +1,7 @@
 #include "startup/options.h"
 
+#include "core/editor.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -71,7 +73,7 @@ void split_command_tail(EditorState& state, std::span<const std::uint8_t, 128> t
     WindowRecord& record = state.active;
     record.file_name.fill(0);
     record.name_length = 0;
-    state.option_text.fill(0);
+    state.start.option_text.fill(0);
 
     // The text is the length byte's count of bytes after it, and ends early at a CR or NUL.
     const std::size_t end = std::min<std::size_t>(std::size_t{1} + tail[0], tail.size());
@@ -83,8 +85,8 @@ void split_command_tail(EditorState& state, std::span<const std::uint8_t, 128> t
     }
     record.name_length = static_cast<std::uint16_t>(name_bytes);
     for (std::size_t option_bytes = 0;
-         p < end && tail[p] != carriage_return && tail[p] != 0 && option_bytes < state.option_text.size(); ++p) {
-        state.option_text[option_bytes++] = tail[p];
+         p < end && tail[p] != carriage_return && tail[p] != 0 && option_bytes < state.start.option_text.size(); ++p) {
+        state.start.option_text[option_bytes++] = tail[p];
     }
 }
 
@@ -93,7 +95,7 @@ bool scan_options(EditorState& state) {
     // Without a name the rest of the tail is not looked at either.
     if (record.name_length == 0) return false;
     upper_case(record.file_name);
-    upper_case(state.option_text);
+    upper_case(state.start.option_text);
     if (holds_slash(record.file_name)) {
         const bool usage = scan_area(state, record.file_name);
         // A first word that holds a '/' is never a file name.
@@ -101,7 +103,7 @@ bool scan_options(EditorState& state) {
         record.name_length = 0;
         if (usage) return true;
     }
-    return holds_slash(state.option_text) && scan_area(state, state.option_text);
+    return holds_slash(state.start.option_text) && scan_area(state, state.start.option_text);
 }
 
 }  // namespace wup

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/editor.h"
 #include "core/main_loop.h"
 #include "document/document_memory.h"
 #include "startup/common_exit.h"
@@ -46,9 +47,9 @@ void put_default_drive(Editor& editor) {
     if (drive >= drive_letters.size()) return;  // no letter: the names keep their c:
     const auto letter = static_cast<std::uint8_t>(drive_letters[drive]);
     EditorState& state = editor.state;
-    state.new_name[0] = letter;
-    state.new_name_2[0] = letter;
-    state.right_window.file_name[0] = letter;
+    state.start.new_name[0] = letter;
+    state.start.new_name_2[0] = letter;
+    state.windows.right_record.file_name[0] = letter;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/editor.h"
 #include "startup/common_exit.h"
 
 namespace wup {

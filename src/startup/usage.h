@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/editor.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // The 21 lines of 60 characters, each followed by CR LF.
 std::vector<std::uint8_t> usage_text();

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
-#include "core/editor.h"
+#include "tools/number_fields.h"
+#include "core/next.h"
 
 namespace wup {
+
+struct Editor;
 
 // Reads the 8 bytes of the number text field into the number value.
 void text_to_number(NumberFields& fields);

@@ -59,13 +59,9 @@ std::string numbered_lines(int count) {
 enum class Window { single, left, right };
 
 void set_window(EditorState& state, Window window) {
-    state.split_view = window != Window::single;
-    state.right_active = window == Window::right;
-    switch (window) {
-        case Window::single: state.geometry = WindowGeometry{1, 78, 78}; break;
-        case Window::left: state.geometry = WindowGeometry{1, 38, 38}; break;
-        case Window::right: state.geometry = WindowGeometry{41, 78, 38}; break;
-    }
+    state.windows.split_view = window != Window::single;
+    state.windows.right_active = window == Window::right;
+    state.windows.geometry = geometry_for(state.windows.split_view, state.windows.right_active);
 }
 
 void load(test_support::TestEditor& t, Doc doc) {
@@ -171,7 +167,7 @@ void run(const std::vector<Case>& cases) {
         test_support::TestEditor t;
         load(t, c.in.doc);
         set_window(t.editor.state, c.in.window);
-        t.editor.state.left_margin = c.in.left_margin;
+        t.editor.state.margins.left = c.in.left_margin;
         set_view(t, c.start);
         const Snapshot before = snapshot(t);
 
@@ -313,7 +309,7 @@ TEST(CursorMovement, end_always_leaves_the_cursor_visible_right_after_the_text) 
         test_support::TestEditor t;
         load(t, Doc::mixed);
         set_window(t.editor.state, window);
-        const WindowGeometry geometry = t.editor.state.geometry;
+        const WindowGeometry geometry = t.editor.state.windows.geometry;
         const WindowRecord& record = t.editor.state.active;
         const std::span<std::uint8_t> text = document_text(t.editor, record);
         for (std::uint8_t row = 2; row < 2 + mixed_lines; ++row) {

@@ -50,8 +50,8 @@ TEST_F(MainLoopTest, alt_r_starts_the_document_over) {
 
 TEST_F(MainLoopTest, time_text_is_injected_one_byte_per_turn_before_the_keyboard) {
     EditorState& state = editor_.state;
-    state.time_text = {'0', '9', ':', '0', '5', ':', '0', '7'};
-    state.time_injection = {true, 0};
+    state.injected.time_text = {'0', '9', ':', '0', '5', ':', '0', '7'};
+    state.injected.time = {true, 0};
     machine_.press(keys::f(1));
     std::string injected;
     for (int i = 0; i < 8; ++i) {
@@ -60,30 +60,30 @@ TEST_F(MainLoopTest, time_text_is_injected_one_byte_per_turn_before_the_keyboard
         injected += static_cast<char>(platform::key_character(key));
     }
     EXPECT_EQ(injected, "09:05:07");
-    EXPECT_FALSE(state.time_injection.active);
+    EXPECT_FALSE(state.injected.time.active);
     EXPECT_EQ(obtain_keystroke(editor_), keys::f(1));
 }
 
 TEST_F(MainLoopTest, paste_comes_before_time_and_date_and_sets_the_modified_flag) {
     EditorState& state = editor_.state;
-    state.block_buffer[0] = 'x';
-    state.block_length = 1;
-    state.paste = {true, 0};
-    state.date_text = {'0', '1', '-', '0', '3', '-', '9', '4'};
-    state.date_injection = {true, 0};
+    state.block.bytes[0] = 'x';
+    state.block.length = 1;
+    state.injected.paste = {true, 0};
+    state.injected.date_text = {'0', '1', '-', '0', '3', '-', '9', '4'};
+    state.injected.date = {true, 0};
     EXPECT_EQ(obtain_keystroke(editor_), 'x');
     EXPECT_TRUE(state.modified);
-    EXPECT_FALSE(state.paste.active);
+    EXPECT_FALSE(state.injected.paste.active);
     EXPECT_EQ(obtain_keystroke(editor_), '0');
 }
 
 TEST_F(MainLoopTest, a_pasted_row_after_a_carriage_return_starts_at_the_paste_column) {
     EditorState& state = editor_.state;
     const std::uint8_t block[] = {'a', 0x0D, 'b', 0x0D};
-    std::copy(std::begin(block), std::end(block), state.block_buffer.begin());
-    state.block_length = 4;
-    state.paste = {true, 0};
-    state.paste_column = 10;
+    std::copy(std::begin(block), std::end(block), state.block.bytes.begin());
+    state.block.length = 4;
+    state.injected.paste = {true, 0};
+    state.injected.paste_column = 10;
     machine_.video().set_cursor_position({5, 30});
     EXPECT_EQ(obtain_keystroke(editor_), 'a');
     EXPECT_EQ(obtain_keystroke(editor_), 0x0D);
@@ -93,11 +93,11 @@ TEST_F(MainLoopTest, a_pasted_row_after_a_carriage_return_starts_at_the_paste_co
 }
 
 TEST_F(MainLoopTest, an_empty_paste_ends_and_the_keyboard_is_read) {
-    editor_.state.paste = {true, 0};
-    editor_.state.block_length = 0;
+    editor_.state.injected.paste = {true, 0};
+    editor_.state.block.length = 0;
     machine_.press(keys::down);
     EXPECT_EQ(obtain_keystroke(editor_), keys::down);
-    EXPECT_FALSE(editor_.state.paste.active);
+    EXPECT_FALSE(editor_.state.injected.paste.active);
     EXPECT_FALSE(editor_.state.modified);
 }
 

@@ -23,13 +23,13 @@ void PrintTo(const Margins& m, std::ostream* out) {
 }
 
 void set_margins(Editor& editor, const Margins& m) {
-    editor.state.left_margin = m.left;
-    editor.state.right_margin = m.right;
+    editor.state.margins.left = m.left;
+    editor.state.margins.right = m.right;
     editor.state.active.scroll_column = m.scroll;
 }
 
 Margins margins_of(const Editor& editor) {
-    return Margins{editor.state.left_margin, editor.state.right_margin, editor.state.active.scroll_column};
+    return Margins{editor.state.margins.left, editor.state.margins.right, editor.state.active.scroll_column};
 }
 
 TEST(Margins, f3_to_f6_move_one_margin_by_a_column_within_its_limits_and_never_beep) {

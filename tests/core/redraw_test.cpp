@@ -61,29 +61,29 @@ protected:
 
     void split_view(bool right_active) {
         EditorState& state = t.editor.state;
-        state.split_view = true;
-        state.right_active = right_active;
-        state.geometry = right_active ? WindowGeometry{41, 78, 38} : WindowGeometry{1, 38, 38};
+        state.windows.split_view = true;
+        state.windows.right_active = right_active;
+        state.windows.geometry = geometry_for(true, right_active);
     }
 
     void single_window() {
         EditorState& state = t.editor.state;
-        state.split_view = false;
-        state.right_active = false;
-        state.geometry = WindowGeometry{};
+        state.windows.split_view = false;
+        state.windows.right_active = false;
+        state.windows.geometry = geometry::single_window;
     }
 
     std::string ruler(int column, int length) const { return readable(t.machine.text(1, column, length)); }
 
     // The characters of text row k, as many as the window is wide.
     std::string text_row(int k) const {
-        const WindowGeometry& g = t.editor.state.geometry;
+        const WindowGeometry& g = t.editor.state.windows.geometry;
         return t.machine.text(2 + k, g.first_cursor_column, g.window_text_width);
     }
 
     // `shown` followed by blank cells up to the window's width.
     std::string row_of(std::string shown) const {
-        shown.resize(t.editor.state.geometry.window_text_width, '\0');
+        shown.resize(t.editor.state.windows.geometry.window_text_width, '\0');
         return shown;
     }
 
@@ -154,11 +154,11 @@ TEST_F(RedrawTest, split_ruler_shows_each_window_from_its_own_scroll_column) {
         state.active.scroll_column = c.active_scroll;
         // The other saved slot holds a stale copy of the active document, never shown.
         if (c.right_active) {
-            state.left_window.scroll_column = c.saved_scroll;
-            state.right_window.scroll_column = 99;
+            state.windows.left_record.scroll_column = c.saved_scroll;
+            state.windows.right_record.scroll_column = 99;
         } else {
-            state.right_window.scroll_column = c.saved_scroll;
-            state.left_window.scroll_column = 99;
+            state.windows.right_record.scroll_column = c.saved_scroll;
+            state.windows.left_record.scroll_column = 99;
         }
         set_cursor(2, c.right_active ? 41 : 1);
         redraw(t.editor);
@@ -192,8 +192,8 @@ TEST_F(RedrawTest, margin_row_shows_the_margin_markers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "left " << c.left << ", right " << c.right << ", scroll " << c.scroll);
         EditorState& state = t.editor.state;
-        state.left_margin = c.left;
-        state.right_margin = c.right;
+        state.margins.left = c.left;
+        state.margins.right = c.right;
         state.active.scroll_column = c.scroll;
         redraw(t.editor);
         std::string expected = "\x0F" + std::string(78, '\xFA') + "\x0F";
@@ -214,8 +214,8 @@ TEST_F(RedrawTest, margin_row_shows_the_margin_markers) {
 TEST_F(RedrawTest, margin_markers_ignore_the_split_view) {
     split_view(true);
     set_cursor(2, 41);
-    t.editor.state.left_margin = 5;
-    t.editor.state.right_margin = 30;
+    t.editor.state.margins.left = 5;
+    t.editor.state.margins.right = 30;
     redraw(t.editor);
     EXPECT_EQ(t.machine.character(0, 5), 0x1F);
     EXPECT_EQ(t.machine.character(0, 30), 0x1F);

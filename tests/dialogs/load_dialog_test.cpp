@@ -32,7 +32,7 @@ struct LoadRun : test_support::TestEditor {
         give_document(old_text);
         set_name(name);
         editor.state.modified = true;
-        editor.state.new_document = true;
+        editor.state.start.new_document = true;
     }
     std::string text(std::size_t length) {
         const auto bytes = document_text(editor, editor.state.active).first(length);
@@ -42,8 +42,8 @@ struct LoadRun : test_support::TestEditor {
     void enter_right_window() {
         ASSERT_TRUE(set_up_second_document(editor));
         editor.state.memory.second_present = true;
-        editor.state.split_view = true;
-        editor.state.right_active = true;
+        editor.state.windows.split_view = true;
+        editor.state.windows.right_active = true;
     }
     int refusal_beeps() const {
         return static_cast<int>(std::count_if(machine.tones().begin(), machine.tones().end(),
@@ -117,7 +117,7 @@ TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_t
         EXPECT_TRUE(std::all_of(record.file_name.begin() + record.name_length, record.file_name.end(),
                                 [](std::uint8_t byte) { return byte == 0; }));
         EXPECT_FALSE(run.editor.state.modified);
-        EXPECT_FALSE(run.editor.state.new_document);
+        EXPECT_FALSE(run.editor.state.start.new_document);
         EXPECT_EQ(run.refusal_beeps(), c.beeps);
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
         // The old name has gone from the bottom frame.
@@ -231,7 +231,7 @@ TEST(LoadDialog, esc_changes_nothing_and_puts_the_cursor_on_the_first_text_cell)
     EXPECT_EQ(run.text(old_text.size()), old_text);
     EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
     // The next document start reads the named file rather than building a new one.
-    EXPECT_FALSE(run.editor.state.new_document);
+    EXPECT_FALSE(run.editor.state.start.new_document);
 }
 
 TEST(LoadDialog, esc_in_the_right_window_restores_the_screen_and_puts_the_cursor_in_that_window) {

@@ -71,7 +71,7 @@ struct SaveRun : test_support::TestEditor {
     void enter_split_view() {
         ASSERT_TRUE(set_up_second_document(editor));
         editor.state.memory.second_present = true;
-        editor.state.split_view = true;
+        editor.state.windows.split_view = true;
     }
 };
 

@@ -24,7 +24,7 @@ struct LoadedRun : test_support::TestEditor {
     void load(std::string_view name) {
         give_document("");
         set_name(name);
-        editor.state.new_document = false;
+        editor.state.start.new_document = false;
         document_start_sequence(editor);
     }
     // F1, then Enter on the field as it stands or after typing over it.

@@ -175,8 +175,8 @@ TEST(Shell, the_cursor_goes_to_the_first_text_cell_of_the_active_window_with_the
         ASSERT_TRUE(set_up_second_document(run.editor));
         EditorState& state = run.editor.state;
         state.memory.second_present = true;
-        state.split_view = c.split_view;
-        state.right_active = c.right_active;
+        state.windows.split_view = c.split_view;
+        state.windows.right_active = c.right_active;
         run.machine.video().set_cursor_shape(c.shape);
         run.machine.video().set_cursor_position({17, 60});
         run.child_scribbles();

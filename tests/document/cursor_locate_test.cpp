@@ -51,7 +51,7 @@ TEST_F(CursorLocateTest, cursor_maps_to_line_column_and_text_offset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state().geometry.first_cursor_column = c.first_cursor_column;
+        state().windows.geometry.first_cursor_column = c.first_cursor_column;
         state().active.scroll_column = c.scroll_column;
         state().active.top_line = c.top_line;
         test_.machine.video().set_cursor_position(c.cursor);

@@ -23,7 +23,7 @@ std::string as_text(const std::array<std::uint8_t, 8>& text) { return std::strin
 int type_injected_text(EditedDocument& t) {
     int turns = 0;
     const EditorState& state = t.editor.state;
-    while (state.paste.active || state.time_injection.active || state.date_injection.active) {
+    while (state.injected.paste.active || state.injected.time.active || state.injected.date.active) {
         const Keystroke key = obtain_keystroke(t.editor);
         EXPECT_EQ(platform::key_scan_code(key), 0);
         type_character(t.editor, platform::key_character(key));
@@ -50,10 +50,10 @@ TEST(DateTime, alt_t_formats_the_clock_time_and_starts_its_injection) {
         EditedDocument t;
         t.machine.set_time(c.time);
         EXPECT_EQ(insert_time(t.editor), Next::key_entry);
-        EXPECT_EQ(as_text(t.editor.state.time_text), c.text);
-        EXPECT_TRUE(t.editor.state.time_injection.active);
-        EXPECT_EQ(t.editor.state.time_injection.position, 0);
-        EXPECT_FALSE(t.editor.state.date_injection.active);
+        EXPECT_EQ(as_text(t.editor.state.injected.time_text), c.text);
+        EXPECT_TRUE(t.editor.state.injected.time.active);
+        EXPECT_EQ(t.editor.state.injected.time.position, 0);
+        EXPECT_FALSE(t.editor.state.injected.date.active);
         EXPECT_TRUE(t.editor.state.modified);
     }
 }
@@ -73,10 +73,10 @@ TEST(DateTime, alt_d_formats_month_day_and_year_without_the_century) {
         EditedDocument t;
         t.machine.set_date(c.date);
         EXPECT_EQ(insert_date(t.editor), Next::key_entry);
-        EXPECT_EQ(as_text(t.editor.state.date_text), c.text);
-        EXPECT_TRUE(t.editor.state.date_injection.active);
-        EXPECT_EQ(t.editor.state.date_injection.position, 0);
-        EXPECT_FALSE(t.editor.state.time_injection.active);
+        EXPECT_EQ(as_text(t.editor.state.injected.date_text), c.text);
+        EXPECT_TRUE(t.editor.state.injected.date.active);
+        EXPECT_EQ(t.editor.state.injected.date.position, 0);
+        EXPECT_FALSE(t.editor.state.injected.time.active);
         EXPECT_TRUE(t.editor.state.modified);
     }
 }

@@ -120,14 +120,14 @@ TEST(DocumentMemory, each_set_up_path_places_the_documents_and_sets_the_flags) {
 
         ASSERT_TRUE(set_up_second_document(editor));
         EXPECT_EQ(memory.ems_flags, path.both_flags);
-        EXPECT_EQ(store_of(editor.state.right_window), path.second);
+        EXPECT_EQ(store_of(editor.state.windows.right_record), path.second);
         EXPECT_EQ(t.machine.ems().handles_in_use(), path.handles);
         EXPECT_FALSE(memory.allocation_failed);
         // The first document is what the frame shows after the second one's set-up.
         EXPECT_EQ(text_of(editor, editor.state.active), "first\r\n\r\n");
 
         switch_page_maps(editor);
-        const WindowRecord& right = editor.state.right_window;
+        const WindowRecord& right = editor.state.windows.right_record;
         EXPECT_EQ(right.index, editor.state.second_index.data());
         EXPECT_EQ(right.line_count, 40);
         EXPECT_EQ(right.byte_count, 80u);
@@ -147,7 +147,7 @@ TEST(DocumentMemory, documents_sharing_the_frame_keep_their_text_across_switches
 
     switch_page_maps(editor);
     EXPECT_NE(memory.ems_flags & ems_flag::second_mapped, 0);
-    load(editor, editor.state.right_window, "the second");
+    load(editor, editor.state.windows.right_record, "the second");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         switch_page_maps(editor);
@@ -155,7 +155,7 @@ TEST(DocumentMemory, documents_sharing_the_frame_keep_their_text_across_switches
         EXPECT_EQ(text_of(editor, editor.state.active), "first document\r\n");
         switch_page_maps(editor);
         EXPECT_NE(memory.ems_flags & ems_flag::second_mapped, 0);
-        EXPECT_EQ(text_of(editor, editor.state.right_window), "the second\r\n");
+        EXPECT_EQ(text_of(editor, editor.state.windows.right_record), "the second\r\n");
     }
 }
 
@@ -166,7 +166,7 @@ TEST(DocumentMemory, switching_maps_the_right_pages_when_the_manager_refuses_sav
     load(editor, editor.state.active, "first");
     ASSERT_TRUE(set_up_second_document(editor));
     switch_page_maps(editor);
-    load(editor, editor.state.right_window, "second");
+    load(editor, editor.state.windows.right_record, "second");
 
     t.machine.ems().force_status(Function::page_map_context, 0x80);
     switch_page_maps(editor);
@@ -174,7 +174,7 @@ TEST(DocumentMemory, switching_maps_the_right_pages_when_the_manager_refuses_sav
     EXPECT_EQ(text_of(editor, editor.state.active), "first\r\n");
     switch_page_maps(editor);
     EXPECT_NE(editor.state.memory.ems_flags & ems_flag::second_mapped, 0);
-    EXPECT_EQ(text_of(editor, editor.state.right_window), "second\r\n");
+    EXPECT_EQ(text_of(editor, editor.state.windows.right_record), "second\r\n");
 }
 
 TEST(DocumentMemory, a_second_document_outside_the_frame_never_changes_the_mapping) {
@@ -183,13 +183,13 @@ TEST(DocumentMemory, a_second_document_outside_the_frame_never_changes_the_mappi
     ASSERT_TRUE(set_up_first_document(editor));
     load(editor, editor.state.active, "first");
     ASSERT_TRUE(set_up_second_document(editor));
-    load(editor, editor.state.right_window, "second");
+    load(editor, editor.state.windows.right_record, "second");
     const std::uint8_t flags = editor.state.memory.ems_flags;
 
     for (int i = 0; i < 3; ++i) switch_page_maps(editor);
     EXPECT_EQ(editor.state.memory.ems_flags, flags);
     EXPECT_EQ(text_of(editor, editor.state.active), "first\r\n");
-    EXPECT_EQ(text_of(editor, editor.state.right_window), "second\r\n");
+    EXPECT_EQ(text_of(editor, editor.state.windows.right_record), "second\r\n");
 }
 
 TEST(DocumentMemory, the_first_store_needs_64_kilobytes_of_conventional_memory) {
@@ -234,7 +234,7 @@ TEST(DocumentMemory, a_failed_second_set_up_gives_back_what_it_got_and_leaves_th
         EXPECT_EQ(memory.ems_flags, c.flags);
         EXPECT_EQ(t.machine.ems().handles_in_use(), c.handles);
         EXPECT_EQ(t.machine.conventional_memory().blocks_in_use(), c.blocks);
-        EXPECT_EQ(store_of(editor.state.right_window), Store::none);
+        EXPECT_EQ(store_of(editor.state.windows.right_record), Store::none);
         EXPECT_EQ(text_of(editor, editor.state.active), "keep me\r\n\r\n");
         EXPECT_EQ(check_invariants(document_text(editor, editor.state.active), editor.state.active), std::nullopt);
         EXPECT_TRUE(screen_save_area(editor).empty());
@@ -253,10 +253,10 @@ TEST(DocumentMemory, manager_errors_at_the_second_set_up_put_it_in_conventional_
 
         ASSERT_TRUE(set_up_second_document(editor));
         EXPECT_EQ(editor.state.memory.ems_flags, 0x07);
-        EXPECT_EQ(store_of(editor.state.right_window), Store::conventional);
+        EXPECT_EQ(store_of(editor.state.windows.right_record), Store::conventional);
         EXPECT_EQ(t.machine.ems().handles_in_use(), 1u);
         EXPECT_EQ(text_of(editor, editor.state.active), "first\r\n");
-        EXPECT_EQ(text_of(editor, editor.state.right_window), forty_empty_lines());
+        EXPECT_EQ(text_of(editor, editor.state.windows.right_record), forty_empty_lines());
     }
 }
 
@@ -325,7 +325,7 @@ TEST(DocumentMemory, screen_save_area_lies_in_the_second_block_once_the_second_d
 TEST(DocumentMemory, a_record_without_a_store_has_no_text) {
     EditorOnTestMachine t;
     EXPECT_TRUE(document_text(t.editor, t.editor.state.active).empty());
-    EXPECT_TRUE(document_text(t.editor, t.editor.state.right_window).empty());
+    EXPECT_TRUE(document_text(t.editor, t.editor.state.windows.right_record).empty());
 }
 
 }  // namespace

@@ -71,15 +71,11 @@ struct EditedDocument : TestEditor {
         state.active.scroll_column = p.scroll_column;
         state.active.top_line = p.top_line;
         state.insert_mode = p.insert_mode;
-        state.left_margin = p.left_margin;
-        state.right_margin = p.right_margin;
-        state.split_view = p.window != Window::single;
-        state.right_active = p.window == Window::right;
-        switch (p.window) {
-            case Window::single: state.geometry = {1, 78, 78}; break;
-            case Window::left: state.geometry = {1, 38, 38}; break;
-            case Window::right: state.geometry = {41, 78, 38}; break;
-        }
+        state.margins.left = p.left_margin;
+        state.margins.right = p.right_margin;
+        state.windows.split_view = p.window != Window::single;
+        state.windows.right_active = p.window == Window::right;
+        state.windows.geometry = geometry_for(state.windows.split_view, state.windows.right_active);
         machine.video().set_cursor_position({p.row, p.column});
     }
 

@@ -45,7 +45,7 @@ TEST(EditingPrimitives, each_primitive_moves_the_text_and_keeps_the_index_in_ste
          [](Editor& e) { return pad_and_insert(e, 8, tail(e, 8), 1, 'X'); }, "abc\r\nxyzX\r\nq\r\n", {5, 6, 3}},
         {"split line with left margin 3", three_lines, 1,
          [](Editor& e) {
-             e.state.left_margin = 3;
+             e.state.margins.left = 3;
              return split_line(e, 6, 1, tail(e, 6));
          },
          "abc\r\nx\r\n  yz\r\nq\r\n", {5, 3, 6, 3}},
@@ -106,7 +106,7 @@ TEST(EditingPrimitives, arguments_that_do_not_fit_the_current_line_change_nothin
         {"split at a column that is not the offset's", 0, [](Editor& e) { return split_line(e, 1, 2, tail(e, 1)); }},
         {"split with left margin 0", 0,
          [](Editor& e) {
-             e.state.left_margin = 0;
+             e.state.margins.left = 0;
              return split_line(e, 1, 1, tail(e, 1));
          }},
         {"join away from the terminator", 0, [](Editor& e) { return join_lines(e, 2, tail(e, 2)); }},
@@ -177,7 +177,7 @@ TEST(EditingPrimitives, the_lines_after_the_change_move_by_the_bytes_added_or_re
     t.give_document("ab\r\ncd\r\nef\r\ngh");
     WindowRecord& record = t.editor.state.active;
     record.current_line = 0;
-    t.editor.state.left_margin = 4;
+    t.editor.state.margins.left = 4;
     ASSERT_TRUE(split_line(t.editor, 1, 1, tail(t.editor, 1)));
     std::vector<std::uint16_t> offsets;
     for (std::size_t i = 0; i < record.line_count; ++i) offsets.push_back(record.index[i].offset);

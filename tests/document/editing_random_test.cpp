@@ -112,16 +112,16 @@ void jump(EditedDocument& t, Random& random) {
 // A paste of random bytes: CRs act as Enter, control bytes are dropped, the rest is typed.
 void start_paste(EditedDocument& t, Random& random) {
     EditorState& state = t.editor.state;
-    state.block_length = static_cast<std::uint16_t>(1 + below(random, 40));
-    for (std::uint16_t i = 0; i < state.block_length; ++i) {
-        state.block_buffer[i] = static_cast<std::uint8_t>(one_in(random, 6) ? 0x0D : below(random, 256));
+    state.block.length = static_cast<std::uint16_t>(1 + below(random, 40));
+    for (std::uint16_t i = 0; i < state.block.length; ++i) {
+        state.block.bytes[i] = static_cast<std::uint8_t>(one_in(random, 6) ? 0x0D : below(random, 256));
     }
-    state.paste = {true, 0};
-    state.paste_column = t.machine.video().cursor_position().column;
+    state.injected.paste = {true, 0};
+    state.injected.paste_column = t.machine.video().cursor_position().column;
 }
 
 bool injecting(const EditorState& state) {
-    return state.paste.active || state.time_injection.active || state.date_injection.active;
+    return state.injected.paste.active || state.injected.time.active || state.injected.date.active;
 }
 
 TEST(RandomEditing, random_keys_keep_the_index_true_and_every_byte_inside_the_store) {
@@ -143,7 +143,7 @@ TEST(RandomEditing, random_keys_keep_the_index_true_and_every_byte_inside_the_st
     for (int seed = 1; seed <= sequences; ++seed) {
         Random random(static_cast<Random::result_type>(seed));
         EditorState& state = t.editor.state;
-        state.paste.active = state.time_injection.active = state.date_injection.active = false;
+        state.injected.paste.active = state.injected.time.active = state.injected.date.active = false;
         state.insert_mode = !one_in(random, 3);
         t.give_document(random_document(random, full));
         jump(t, random);
@@ -156,7 +156,7 @@ TEST(RandomEditing, random_keys_keep_the_index_true_and_every_byte_inside_the_st
             if (!injecting(state) && t.machine.keys_left() == 0) {
                 const Keystroke key = random_key(random);
                 // In the split view Tab goes to the other window's document, which this test has not.
-                t.machine.press(key == platform::keys::tab && state.split_view ? platform::keys::right : key);
+                t.machine.press(key == platform::keys::tab && state.windows.split_view ? platform::keys::right : key);
             }
 
             // The redraw reads every line the window shows; one turn in four is enough for it.

@@ -126,16 +126,16 @@ TEST(SizeLimitBox, stops_every_injection_and_drops_the_keys_waiting) {
     t.give_document(document_at(63951));
     t.place({.column = 2});
     EditorState& state = t.editor.state;
-    state.paste.active = true;
-    state.time_injection.active = true;
-    state.date_injection.active = true;
+    state.injected.paste.active = true;
+    state.injected.time.active = true;
+    state.injected.date.active = true;
     for (const char c : std::string("typed")) t.machine.type_ahead(platform::keystroke_for(c));
     t.machine.press(platform::keys::enter);  // typed only once the program waits again
 
     show_size_limit_box(t.editor);
-    EXPECT_FALSE(state.paste.active);
-    EXPECT_FALSE(state.time_injection.active);
-    EXPECT_FALSE(state.date_injection.active);
+    EXPECT_FALSE(state.injected.paste.active);
+    EXPECT_FALSE(state.injected.time.active);
+    EXPECT_FALSE(state.injected.date.active);
     EXPECT_EQ(t.machine.keys_left(), 1u);
     EXPECT_EQ(obtain_keystroke(t.editor), platform::keys::enter);
 }
@@ -147,7 +147,7 @@ TEST(SizeLimitBox, a_time_injection_stops_at_the_limit_and_keeps_what_it_typed) 
     t.machine.set_time({0x09, 0x05, 0x07});
     ASSERT_EQ(insert_time(t.editor), Next::key_entry);
     int turns = 0;
-    while (t.editor.state.time_injection.active) {
+    while (t.editor.state.injected.time.active) {
         type_character(t.editor, platform::key_character(obtain_keystroke(t.editor)));
         t.expect_invariants();
         ++turns;

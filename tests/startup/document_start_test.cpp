@@ -41,7 +41,7 @@ TEST(DocumentStart, a_new_document_is_40_empty_lines_named_after_the_default_dri
     document_start_sequence(run.editor);
     const EditorState& state = run.editor.state;
     const WindowRecord& record = state.active;
-    EXPECT_TRUE(state.new_document);
+    EXPECT_TRUE(state.start.new_document);
     EXPECT_EQ(name_of(record), "c:\\new");
     EXPECT_EQ(record.line_count, 40);
     EXPECT_EQ(record.byte_count, 80u);
@@ -61,7 +61,7 @@ TEST(DocumentStart, a_named_file_is_read_whole_and_indexed_with_cr_lf_after_it) 
     document_start_sequence(run.editor);
     const EditorState& state = run.editor.state;
     const WindowRecord& record = state.active;
-    EXPECT_FALSE(state.new_document);
+    EXPECT_FALSE(state.start.new_document);
     EXPECT_EQ(name_of(record), "NOTES.TXT");
     EXPECT_EQ(record.byte_count, content.size() + 2);
     EXPECT_EQ(record.line_count, 3);
@@ -77,8 +77,8 @@ TEST(DocumentStart, every_start_resets_margins_scroll_column_and_view_but_not_th
     run.start();
     document_start_sequence(run.editor);
     EditorState& state = run.editor.state;
-    state.left_margin = 10;
-    state.right_margin = 40;
+    state.margins.left = 10;
+    state.margins.right = 40;
     state.active.scroll_column = 7;
     state.active.top_line = 12;
     state.active.current_line = 13;
@@ -89,8 +89,8 @@ TEST(DocumentStart, every_start_resets_margins_scroll_column_and_view_but_not_th
 
     EXPECT_EQ(reset_document(run.editor), Next::start_document);
     document_start_sequence(run.editor);
-    EXPECT_EQ(state.left_margin, 1);
-    EXPECT_EQ(state.right_margin, 75);
+    EXPECT_EQ(state.margins.left, 1);
+    EXPECT_EQ(state.margins.right, 75);
     EXPECT_EQ(state.active.scroll_column, 0);
     EXPECT_EQ(state.active.top_line, 0);
     EXPECT_EQ(state.active.current_line, 0);
@@ -133,8 +133,8 @@ TEST(DocumentStart, alt_r_in_the_right_window_names_new2_and_leaves_the_frame_st
     run.start();
     document_start_sequence(run.editor);
     EditorState& state = run.editor.state;
-    state.split_view = true;
-    state.right_active = true;
+    state.windows.split_view = true;
+    state.windows.right_active = true;
     run.machine.video().set_cell(5, 10, {'L', 0x07});  // the left window's text
 
     reset_document(run.editor);

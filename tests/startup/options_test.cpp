@@ -110,8 +110,8 @@ TEST(CommandTail, splits_into_name_and_option_text_from_the_first_blank) {
     EditorState& state = run.editor.state;
     split_command_tail(state, run.machine.psp().command_tail);
     EXPECT_EQ(name_of(state.active), "file.txt");  // upper-cased only by the option scan
-    EXPECT_EQ(std::string(state.option_text.begin(), state.option_text.begin() + 7), " /p66 x");
-    EXPECT_TRUE(std::all_of(state.option_text.begin() + 7, state.option_text.end(), [](auto b) { return b == 0; }));
+    EXPECT_EQ(std::string(state.start.option_text.begin(), state.start.option_text.begin() + 7), " /p66 x");
+    EXPECT_TRUE(std::all_of(state.start.option_text.begin() + 7, state.start.option_text.end(), [](auto b) { return b == 0; }));
 }
 
 TEST(CommandTail, over_long_words_fill_their_fields_and_nothing_beyond) {
@@ -122,10 +122,10 @@ TEST(CommandTail, over_long_words_fill_their_fields_and_nothing_beyond) {
     split_command_tail(state, run.machine.psp().command_tail);
     EXPECT_EQ(state.active.name_length, file_name_bytes);
     EXPECT_EQ(std::string(state.active.file_name.begin(), state.active.file_name.end()), std::string(50, 'n'));
-    EXPECT_EQ(std::string(state.option_text.begin(), state.option_text.end()), options.substr(0, 20));
+    EXPECT_EQ(std::string(state.start.option_text.begin(), state.start.option_text.end()), options.substr(0, 20));
     // The fields next to them are as they were.
     EXPECT_EQ(state.active.scroll_column, 0);
-    EXPECT_FALSE(state.new_document);
+    EXPECT_FALSE(state.start.new_document);
 }
 
 TEST(CommandTail, copying_stops_at_the_end_of_the_tail_even_without_its_cr) {
@@ -140,7 +140,7 @@ TEST(CommandTail, copying_stops_at_the_end_of_the_tail_even_without_its_cr) {
     tail[0] = 0xFF;  // a length past the buffer: the buffer's end bounds it
     split_command_tail(state, tail);
     EXPECT_EQ(state.active.name_length, file_name_bytes);
-    EXPECT_EQ(state.option_text[0], 0);
+    EXPECT_EQ(state.start.option_text[0], 0);
 }
 
 TEST(CommandTail, a_nul_or_cr_ends_the_tail) {
@@ -152,11 +152,11 @@ TEST(CommandTail, a_nul_or_cr_ends_the_tail) {
     std::copy(text.begin(), text.end(), tail.begin() + 1);
     split_command_tail(state, tail);
     EXPECT_EQ(name_of(state.active), "ab");
-    EXPECT_EQ(std::string(state.option_text.begin(), state.option_text.begin() + 4), std::string(" cd\0", 4));
+    EXPECT_EQ(std::string(state.start.option_text.begin(), state.start.option_text.begin() + 4), std::string(" cd\0", 4));
     tail[3] = 0;  // " a\0 cd"
     split_command_tail(state, tail);
     EXPECT_EQ(name_of(state.active), "a");
-    EXPECT_EQ(state.option_text[0], 0);
+    EXPECT_EQ(state.start.option_text[0], 0);
 }
 
 }  // namespace

@@ -110,9 +110,9 @@ TEST(StartUp, checks_and_prepares_the_machine_before_the_document_starts) {
     EXPECT_EQ(state.active.index, state.first_index.data());
     EXPECT_NE(state.active.text_segment, 0);
     // The default drive is C.
-    EXPECT_EQ(std::string(state.new_name.begin(), state.new_name.end()), "c:\\new");
-    EXPECT_EQ(std::string(state.new_name_2.begin(), state.new_name_2.end()), "c:\\new2");
-    EXPECT_EQ(std::string(state.right_window.file_name.begin(), state.right_window.file_name.begin() + 7), "c:\\new2");
+    EXPECT_EQ(std::string(state.start.new_name.begin(), state.start.new_name.end()), "c:\\new");
+    EXPECT_EQ(std::string(state.start.new_name_2.begin(), state.start.new_name_2.end()), "c:\\new2");
+    EXPECT_EQ(std::string(state.windows.right_record.file_name.begin(), state.windows.right_record.file_name.begin() + 7), "c:\\new2");
 }
 
 TEST(StartUp, a_run_started_in_another_mode_is_in_mode_3_until_the_exit_sets_it_back) {

@@ -229,7 +229,7 @@ std::optional<Change> expected_change(const Call& call, const Document& before) 
 
 bool run(Editor& editor, const Call& call) {
     editor.state.active.current_line = static_cast<std::uint16_t>(call.current_line);
-    editor.state.left_margin = call.left_margin;
+    editor.state.margins.left = call.left_margin;
     switch (call.primitive) {
     case Primitive::insert_character: return insert_character(editor, call.offset, call.tail, call.character);
     case Primitive::delete_character: return delete_character(editor, call.offset, call.tail);

@@ -1,0 +1,43 @@
+// A document as the editor holds it: its line index entries and its window record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/dosfs/dos_file_system.h"
+
+namespace wup {
+
+struct LineEntry {
+    std::uint16_t offset = 0;
+    std::uint16_t length = 0;  // bytes of the line, its terminator included
+    friend bool operator==(const LineEntry&, const LineEntry&) = default;
+};
+
+// A document store has room for this many bytes; the edit size limit keeps the text below it.
+constexpr std::size_t document_store_bytes = 65536;
+constexpr std::size_t max_file_bytes = 64000;
+// A file may be longer by the end mark a save writes after the text: CR, LF, 1Ah.
+constexpr std::size_t max_loaded_bytes = max_file_bytes + 3;
+// Every line takes at least one byte, so this many entries hold every line a store can have.
+constexpr std::size_t line_index_entries = document_store_bytes + 1;
+constexpr std::size_t file_name_bytes = 50;
+
+struct WindowRecord {
+    std::array<std::uint8_t, file_name_bytes> file_name{};
+    std::uint16_t scroll_column = 0;
+    std::uint16_t top_line = 0;
+    std::uint32_t byte_count = 0;
+    std::uint16_t current_line = 0;
+    std::uint16_t line_count = 0;
+    std::uint16_t name_length = 0;
+    std::uint8_t cursor_row = 0;
+    std::uint8_t cursor_column = 0;
+    std::uint16_t text_segment = 0;  // the document store: segment:0000
+    LineEntry* index = nullptr;      // the line index
+    // The host file the document was loaded from or last saved to; empty for a new one.
+    platform::HostFile host_file;
+};
+
+}  // namespace wup
