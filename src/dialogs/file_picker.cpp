@@ -7,6 +7,7 @@
 
 #include "core/beep.h"
 #include "core/editor.h"
+#include "core/keys.h"
 #include "dialogs/screen_output.h"
 #include "platform/dosfs/dos_names.h"
 
@@ -82,16 +83,6 @@ constexpr platform::CursorShape one_line_cursor{7, 7};
 
 constexpr std::string_view no_files = "No files....";
 constexpr std::uint16_t no_files_ticks = 50;
-
-constexpr std::uint8_t escape = 0x1B;
-constexpr std::uint8_t enter = 0x0D;
-constexpr std::uint8_t grey_key = 0xE0;
-namespace scan {
-constexpr std::uint8_t down = 0x50;
-constexpr std::uint8_t up = 0x48;
-constexpr std::uint8_t page_down = 0x51;
-constexpr std::uint8_t page_up = 0x49;
-}  // namespace scan
 
 // The names of the matching files below 64000 bytes, each followed by zero bytes. A name that
 // does not fit the 8.3 form cannot be shown and is left out with the large files.
@@ -181,11 +172,9 @@ std::vector<std::uint8_t> highlighted_name(const platform::Video& video, std::ui
 PickerResult choose(Editor& editor, PickerList& list, DialogName& name) {
     draw_list(editor, list);
     for (;;) {
-        const Keystroke key = editor.machine.wait_key();
-        std::uint8_t character = platform::key_character(key);
-        if (character == grey_key) character = 0;
-        if (character == escape) return PickerResult::escaped;
-        if (character == enter) {
+        const Key key = read_key(editor.machine);
+        if (key.character == keys::escape_character) return PickerResult::escaped;
+        if (key.character == keys::enter_character) {
             if (replace_last_component(name, highlighted_name(editor.machine.video(), list.highlight_row))) {
                 editor.state.active.name_length = static_cast<std::uint16_t>(text_of(name).size());
                 return PickerResult::chosen;
@@ -193,11 +182,13 @@ PickerResult choose(Editor& editor, PickerList& list, DialogName& name) {
             refusal_beep(editor);
             continue;
         }
-        switch (platform::key_scan_code(key)) {
-        case scan::down: move_down(list); break;
-        case scan::up: move_up(list); break;
-        case scan::page_down: page_down(list); break;
-        case scan::page_up: page_up(list); break;
+        // The picker looks at the scan code alone, so the list also moves under a character
+        // key that shares a cursor key's scan code.
+        switch (key.extended_value()) {
+        case keys::down: move_down(list); break;
+        case keys::up: move_up(list); break;
+        case keys::page_down: page_down(list); break;
+        case keys::page_up: page_up(list); break;
         default: continue;
         }
         draw_list(editor, list);

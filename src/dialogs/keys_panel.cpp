@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/editor.h"
+#include "core/keys.h"
 #include "dialogs/file_dialogs.h"
 
 #include "dialogs/screen_output.h"
@@ -10,7 +11,6 @@ namespace wup {
 
 namespace {
 
-constexpr std::uint8_t escape = 0x1B;
 constexpr std::uint8_t panel_attribute = 0x70;
 constexpr std::uint8_t first_panel_row = 6;
 constexpr std::uint8_t panel_column = 9;
@@ -77,7 +77,7 @@ consteval PanelText build_panel_text() {
 constexpr PanelText panel_text = build_panel_text();
 
 void wait_for_escape(Machine& machine) {
-    while (platform::key_character(machine.wait_key()) != escape) {
+    while (read_key(machine).character != keys::escape_character) {
     }
 }
 
@@ -95,12 +95,9 @@ void show_panel(Editor& editor) {
 
 Next keys_panel(Editor& editor) {
     platform::Video& video = editor.machine.video();
-    const bool saved = editor.state.memory.second_present;  // the save area lives in its memory
     const platform::CursorPosition cursor = video.cursor_position();
     video.set_cursor_position(parking_place);
-    if (saved) save_screen(editor);
     show_panel(editor);
-    if (saved) restore_screen(editor);
     video.set_cursor_position(cursor);
     return Next::redraw;
 }

@@ -1,19 +1,12 @@
 #include "dialogs/line_input.h"
 
 #include "core/editor.h"
+#include "core/keys.h"
 
 namespace wup {
 
 namespace {
 
-constexpr std::uint8_t enter = 0x0D;
-constexpr std::uint8_t escape = 0x1B;
-constexpr std::uint8_t backspace = 0x08;
-constexpr std::uint8_t extended = 0x00;
-// The grey cursor keys of the enhanced keyboard act as their keypad twins.
-constexpr std::uint8_t grey_key = 0xE0;
-constexpr std::uint8_t right_arrow_scan = 0x4D;
-constexpr std::uint8_t left_arrow_scan = 0x4B;
 constexpr std::uint8_t blank = 0x20;
 
 void move_to(platform::Video& video, std::uint8_t row, std::uint8_t column) {
@@ -26,24 +19,22 @@ FieldResult run_field(Editor& editor, const LineField& field) {
     platform::Video& video = editor.machine.video();
     move_to(video, field.row, field.first_column);
     for (;;) {
-        const Keystroke key = editor.machine.wait_key();
-        std::uint8_t character = platform::key_character(key);
-        if (character == grey_key) character = extended;
-        const std::uint8_t scan = platform::key_scan_code(key);
+        const Key key = read_key(editor.machine);
+        const std::uint8_t character = key.character;
         // The display holds the cursor: every key starts from where it stands.
         const std::uint8_t column = video.cursor_position().column;
 
-        if (character == enter) return FieldResult::accepted;
-        if (character == escape) return FieldResult::cancelled;
-        if (character == extended) {
-            if (scan == right_arrow_scan && column < field.stop_column) {
+        if (character == keys::enter_character) return FieldResult::accepted;
+        if (character == keys::escape_character) return FieldResult::cancelled;
+        if (key.extended()) {
+            if (key.is(keys::right) && column < field.stop_column) {
                 move_to(video, field.row, static_cast<std::uint8_t>(column + 1));
-            } else if (scan == left_arrow_scan && column > field.first_column) {
+            } else if (key.is(keys::left) && column > field.first_column) {
                 move_to(video, field.row, static_cast<std::uint8_t>(column - 1));
             }
             continue;
         }
-        if (character == backspace) {
+        if (character == keys::backspace_character) {
             // The gap stays: what stands right of it is no longer part of the text.
             if (column > field.first_column) {
                 const auto left = static_cast<std::uint8_t>(column - 1);

@@ -162,18 +162,15 @@ void blank_active_window(Editor& editor) {
 
 }  // namespace
 
-Next load_file(Editor& editor) {
-    // The screen save area exists once the split view has been on.
-    const bool saved = editor.state.windows.split_view;
-    if (saved) save_screen(editor);
-    const bool chosen = load_dialog(editor);
-    if (saved) restore_screen(editor);
-    if (!chosen) return Next::redraw;
-    if (saved) {
+Next load_file(Editor& editor) { return load_dialog(editor) ? Next::start_document : Next::redraw; }
+
+Next load_file_after_restore(Editor& editor, Next next) {
+    // In the split view the window that takes the file is emptied before the file is read.
+    if (next == Next::start_document && editor.state.windows.split_view) {
         clear_file_name_area(editor);
         blank_active_window(editor);
     }
-    return Next::start_document;
+    return next;
 }
 
 }  // namespace wup

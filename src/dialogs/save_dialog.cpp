@@ -115,11 +115,7 @@ void save_dialog(Editor& editor) {
 }  // namespace
 
 Next save_file(Editor& editor) {
-    // The screen save area exists once the split view has been on.
-    const bool saved = editor.state.windows.split_view;
-    if (saved) save_screen(editor);
     save_dialog(editor);
-    if (saved) restore_screen(editor);
     return Next::redraw;
 }
 

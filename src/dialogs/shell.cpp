@@ -45,11 +45,9 @@ void run_command_interpreter(Editor& editor) {
     editor.machine.execute(*shell, shell_command_tail);
 }
 
+// With the second document present the key's screen save brings the screen back.
 void draw_screen_again(Editor& editor) {
-    if (editor.state.memory.second_present) {
-        restore_screen(editor);
-        return;
-    }
+    if (editor.state.memory.second_present) return;
     // The edit window's text is repainted by the main loop's redraw.
     draw_screen_frame(editor);
     draw_file_name(editor);
@@ -65,8 +63,6 @@ Next shell_to_dos(Editor& editor) {
     platform::Video& video = editor.machine.video();
     const platform::CursorShape shape = video.cursor_shape();
 
-    // The save area lives in the second document's memory.
-    if (state.memory.second_present) save_screen(editor);
     const bool ems = state.memory.ems_in_use;
     const std::uint16_t handle = mapped_document_handle(state.memory);
     const bool saved = ems && editor.machine.ems().save_page_map(handle) == ems_status::ok;

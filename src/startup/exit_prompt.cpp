@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/editor.h"
+#include "core/keys.h"
 #include "dialogs/screen_output.h"
 #include "document/document_memory.h"
 #include "startup/common_exit.h"
@@ -12,9 +13,6 @@
 namespace wup {
 
 namespace {
-
-constexpr std::uint8_t escape = 0x1B;
-constexpr std::uint8_t enter = 0x0D;
 
 constexpr std::uint8_t title_attribute = 0x74;
 constexpr std::uint8_t text_attribute = 0x70;
@@ -39,9 +37,9 @@ void show_prompt(Editor& editor) {
 // Enter leaves; Esc cancels; every other key is ignored.
 bool user_leaves(Machine& machine) {
     for (;;) {
-        const std::uint8_t character = platform::key_character(machine.wait_key());
-        if (character == enter) return true;
-        if (character == escape) return false;
+        const Key key = read_key(machine);
+        if (key.character == keys::enter_character) return true;
+        if (key.character == keys::escape_character) return false;
     }
 }
 
@@ -58,13 +56,8 @@ void remove_if_empty(platform::DosFileSystem& dos, std::span<const std::uint8_t>
 Next exit_editor(Editor& editor) {
     EditorState& state = editor.state;
     if (state.modified) {
-        // The save area lives in the second document's memory.
-        if (state.memory.second_present) save_screen(editor);
         show_prompt(editor);
-        if (!user_leaves(editor.machine)) {
-            if (state.memory.second_present) restore_screen(editor);
-            return Next::redraw;
-        }
+        if (!user_leaves(editor.machine)) return Next::redraw;
     }
     remove_if_empty(editor.machine.dos(), state.start.new_name);
     remove_if_empty(editor.machine.dos(), state.start.new_name_2);

@@ -6,6 +6,7 @@
 
 #include "core/editor.h"
 #include "core/main_loop.h"
+#include "core/modes.h"
 #include "document/document_memory.h"
 #include "startup/common_exit.h"
 #include "startup/emergency_save.h"
@@ -16,7 +17,6 @@ namespace wup {
 
 namespace {
 
-constexpr platform::CursorShape insert_mode_shape{7, 1};
 
 constexpr std::string_view banner = "WUP.EXE  Version 1.0\r\n";
 // A little over one second on the BIOS clock.
@@ -78,7 +78,7 @@ void start_up(Editor& editor) {
     state.memory.ems_flags = 0;
     state.active.index = state.first_index.data();
     state.insert_mode = true;
-    video.set_cursor_shape(insert_mode_shape);
+    video.set_cursor_shape(insert_cursor_shape);
     state.config.start_video_mode = video.mode();
 
     if (!processor_is_386(machine)) fail(editor, "Sorry, need 386+");

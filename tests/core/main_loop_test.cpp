@@ -43,7 +43,7 @@ TEST_F(MainLoopTest, keys_without_an_operation_are_ignored) {
 TEST_F(MainLoopTest, alt_r_starts_the_document_over) {
     editor_.state.active.name_length = 5;
     editor_.state.active.file_name[0] = 'A';
-    EXPECT_EQ(dispatch_key(editor_, 0x1300), Next::start_document);
+    EXPECT_EQ(dispatch_key(editor_, keys::alt('r')), Next::start_document);
     EXPECT_EQ(editor_.state.active.name_length, 0);
     EXPECT_EQ(editor_.state.active.file_name[0], 0);
 }

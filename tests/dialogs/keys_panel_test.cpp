@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/main_loop.h"
+
 #include <string>
 #include <vector>
 
@@ -146,7 +148,7 @@ TEST(KeysPanel, with_a_second_document_the_saved_screen_comes_back_unchanged) {
     run.editor.state.memory.second_present = true;
     const auto before = run.screen();
     run.machine.press(keys::escape);
-    EXPECT_EQ(keys_panel(run.editor), Next::redraw);
+    EXPECT_EQ(dispatch_key(run.editor, keys::f(7)), Next::redraw);
     EXPECT_EQ(run.screen(), before);
     EXPECT_EQ(run.machine.video().cursor_position(), (CursorPosition{15, 60}));
 }

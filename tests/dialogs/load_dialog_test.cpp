@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "core/main_loop.h"
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -245,7 +247,7 @@ TEST(LoadDialog, esc_in_the_right_window_restores_the_screen_and_puts_the_cursor
         return copy;
     }();
     run.machine.press(keys::escape);
-    EXPECT_EQ(load_file(run.editor), Next::redraw);
+    EXPECT_EQ(dispatch_key(run.editor, keys::f(8)), Next::redraw);
     EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));
     EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 41}));
     EXPECT_EQ(run.name(), "OLD.TXT");
@@ -260,7 +262,7 @@ TEST(LoadDialog, a_choice_in_the_right_window_clears_its_text_and_the_file_name_
     run.machine.video().set_cell(22, 40, {'N', 0x70});
     run.machine.type("A.TXT");
     run.machine.press(keys::enter);
-    EXPECT_EQ(load_file(run.editor), Next::start_document);
+    EXPECT_EQ(dispatch_key(run.editor, keys::f(8)), Next::start_document);
     EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 41}));
     EXPECT_EQ(run.machine.character(2, 1), 'L');  // the left window is not touched
     for (const auto& [row, column] : {std::pair{2, 41}, std::pair{21, 78}, std::pair{12, 60}}) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/main_loop.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -216,7 +218,7 @@ TEST(SaveDialog, in_the_split_view_the_screen_is_put_back_after_the_dialog) {
     platform::Video::ScreenMemory before;
     std::ranges::copy(run.machine.video().memory(), before.begin());
     run.machine.press(keys::escape);
-    save_file(run.editor);
+    dispatch_key(run.editor, keys::f(1));
     EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
 }

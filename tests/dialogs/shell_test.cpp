@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/main_loop.h"
+#include "platform/keyboard_layout.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -152,7 +155,7 @@ TEST(Shell, with_a_second_document_the_saved_screen_comes_back_unchanged) {
         const Screen before = run.screen();
         run.child_scribbles();
 
-        shell_to_dos(run.editor);
+        dispatch_key(run.editor, platform::keys::f(9));
         EXPECT_EQ(run.screen(), before) << (comspec ? "with" : "without") << " COMSPEC";
     }
 }

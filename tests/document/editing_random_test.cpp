@@ -28,9 +28,6 @@ constexpr std::uint16_t guard_paragraphs = 256;
 // memory, which the sanitizer build reports.
 constexpr std::uint32_t pool_kilobytes = 68;
 
-constexpr Keystroke alt_l = 0x2600;
-constexpr Keystroke alt_t = 0x1400;
-constexpr Keystroke alt_d = 0x2000;
 
 int below(Random& random, int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
 bool one_in(Random& random, int n) { return below(random, n) == 0; }
@@ -74,12 +71,12 @@ std::string random_document(Random& random, const std::string& full) {
 
 Keystroke random_key(Random& random) {
     static constexpr Keystroke keys[] = {
-        platform::keys::enter,  platform::keys::backspace, platform::keys::del,      alt_l,
+        platform::keys::enter,  platform::keys::backspace, platform::keys::del,      platform::keys::alt('l'),
         platform::keys::up,     platform::keys::down,      platform::keys::left,     platform::keys::right,
         platform::keys::home,   platform::keys::end,       platform::keys::page_up,  platform::keys::page_down,
         platform::keys::ctrl_home, platform::keys::ctrl_end, platform::keys::tab,    platform::keys::insert,
         platform::keys::f(3),   platform::keys::f(4),      platform::keys::f(5),     platform::keys::f(6),
-        alt_t,                  alt_d,
+        platform::keys::alt('t'),                  platform::keys::alt('d'),
     };
     if (below(random, 100) < 45) return static_cast<Keystroke>(0x20 + below(random, 0xE0));
     return keys[below(random, static_cast<int>(std::size(keys)))];

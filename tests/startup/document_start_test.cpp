@@ -7,6 +7,7 @@
 
 #include "document/document_memory.h"
 #include "document/line_index.h"
+#include "platform/keyboard_layout.h"
 #include "startup/exit_prompt.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
@@ -18,7 +19,6 @@ using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
 
-constexpr Keystroke escape = 0x011B;
 
 std::string name_of(const WindowRecord& record) {
     return std::string(record.file_name.begin(), record.file_name.begin() + record.name_length);
@@ -123,7 +123,7 @@ TEST(DocumentStart, alt_r_in_a_modified_document_discards_it_and_alt_x_still_ask
                             [](const LineEntry& e) { return e == LineEntry{}; }));
     EXPECT_TRUE(state.modified);
 
-    run.machine.press(escape);
+    run.machine.press(platform::keys::escape);
     EXPECT_EQ(exit_editor(run.editor), Next::redraw);  // the prompt was there to cancel
     EXPECT_EQ(run.machine.text(11, 29, 20), " CAUTION: SAVE FILE ");
 }

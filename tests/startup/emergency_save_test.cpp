@@ -27,8 +27,6 @@ using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
 
-constexpr Keystroke alt_x = 0x2D00;
-constexpr Keystroke alt_r = 0x1300;
 
 std::optional<std::string> host_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,7 +80,7 @@ TEST(EmergencySave, the_copy_holds_the_bytes_that_F1_would_have_written) {
         EXPECT_EQ(ended.run(), 1);
 
         EditedFile saved("notes.txt", document.content);
-        saved.machine.press({keys::f(1), keys::enter, alt_x});
+        saved.machine.press({keys::f(1), keys::enter, platform::keys::alt('x')});
         ASSERT_EQ(saved.run(), 0);
         ASSERT_TRUE(saved.file("notes.txt"));
         EXPECT_EQ(ended.file("notes.txt.save"), saved.file("notes.txt"));
@@ -286,7 +284,7 @@ TEST(EmergencySave, the_machine_can_ask_for_the_copies_a_crash_would_write_while
 TEST(EmergencySave, a_start_on_a_file_with_a_copy_says_so_once) {
     EditedFile run("notes.txt", "Old text\r\n", "");
     run.drive.write("notes.txt.save", "kept\r\n\x1A");
-    run.machine.press(alt_r);
+    run.machine.press(platform::keys::alt('r'));
     EXPECT_EQ(run.run(), std::nullopt);
     EXPECT_EQ(run.machine.host_messages(),
               std::vector<std::string>{"wup: " + (run.drive.path() / "notes.txt.save").string() +

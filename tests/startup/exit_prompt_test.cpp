@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/main_loop.h"
+
 #include <string>
 
 #include "document/document_memory.h"
@@ -18,7 +20,6 @@ using testing::StartupMachine;
 using testing::with_tail;
 namespace keys = platform::keys;
 
-constexpr Keystroke alt_x = 0x2D00;
 
 // An editor in its first document, as the main loop runs it.
 struct EditingMachine : StartupMachine {
@@ -72,7 +73,7 @@ TEST(ExitPrompt, a_modified_document_shows_the_caution_box) {
 TEST(ExitPrompt, only_esc_and_enter_answer_the_prompt) {
     EditingMachine cancelled;
     cancelled.editor.state.modified = true;
-    cancelled.machine.press({'a', keys::f(1), keys::tab, keys::escape, alt_x});
+    cancelled.machine.press({'a', keys::f(1), keys::tab, keys::escape, platform::keys::alt('x')});
     EXPECT_EQ(exit_editor(cancelled.editor), Next::redraw);
     EXPECT_EQ(cancelled.machine.keys_left(), 1u);
     EXPECT_TRUE(cancelled.editor.state.modified);
@@ -97,7 +98,7 @@ TEST(ExitPrompt, with_a_second_document_esc_gives_back_the_screen_saved_before_t
     const std::vector<std::uint8_t> saved(before.begin(), before.end());
 
     run.machine.press(keys::escape);
-    EXPECT_EQ(exit_editor(run.editor), Next::redraw);
+    EXPECT_EQ(dispatch_key(run.editor, keys::alt('x')), Next::redraw);
     const auto after = run.machine.video().memory();
     EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.end()), saved);
 }
@@ -152,7 +153,7 @@ TEST(ExitPrompt, every_way_out_leaves_no_expanded_memory_and_no_conventional_blo
 TEST(ExitPrompt, alt_x_right_after_start_up_ends_the_program_with_code_0) {
     StartupMachine run;
     run.drive.write("new", "");
-    run.machine.press(alt_x);
+    run.machine.press(platform::keys::alt('x'));
     EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 0);
     EXPECT_FALSE(run.drive.holds("new"));
     EXPECT_TRUE(screen_is_blank(run.machine));

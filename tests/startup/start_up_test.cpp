@@ -16,7 +16,6 @@ using testing::StartupMachine;
 using testing::with_tail;
 
 const std::string banner = "WUP.EXE  Version 1.0\r\n";
-constexpr Keystroke alt_x = 0x2D00;
 
 struct FatalStart {
     const char* what;
@@ -123,7 +122,7 @@ TEST(StartUp, a_run_started_in_another_mode_is_in_mode_3_until_the_exit_sets_it_
     EXPECT_EQ(run.machine.video().mode(), 3);
 
     StartupMachine leaving(setup);
-    leaving.machine.press(alt_x);
+    leaving.machine.press(platform::keys::alt('x'));
     EXPECT_EQ(exit_code_of([&] { run_program(leaving.machine); }), 0);
     EXPECT_EQ(leaving.machine.video().mode(), 7);
 }
