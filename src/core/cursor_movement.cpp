@@ -1,6 +1,7 @@
 #include "core/cursor_movement.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "core/beep.h"
 #include "core/editor.h"
@@ -13,10 +14,26 @@ namespace {
 
 constexpr std::uint16_t page_lines = 20;
 // The cursor keys scroll no further, so that the last column of the single window shows
-// document column 199 at most; End alone goes beyond.
+// document column 199 at most; End and typing go beyond.
 constexpr std::uint16_t scroll_limit = 122;
+// Typing scrolls on as long as the line grows; only the field's own width bounds it, and a
+// line no longer than the store never comes near that.
+constexpr std::uint16_t typing_scroll_limit = std::numeric_limits<std::uint16_t>::max();
 constexpr std::uint8_t tab_stop_spacing = 10;
 constexpr std::uint8_t last_tab_stop = 70;
+
+// One column right; at the window's last column the text moves left instead, while the
+// scroll column is below `limit`.
+void step_right(Editor& editor, std::uint16_t limit) {
+    WindowRecord& record = editor.state.active;
+    platform::CursorPosition cursor = read_cursor(editor);
+    if (cursor.column < editor.state.windows.geometry.last_cursor_column) {
+        ++cursor.column;
+    } else if (record.scroll_column < limit) {
+        ++record.scroll_column;  // the cursor stays in the last column
+    }
+    put_cursor(editor, cursor);
+}
 
 // The document line under the cursor row; at or beyond the line count below the text.
 std::int32_t cursor_line(const WindowRecord& record, platform::CursorPosition cursor) {
@@ -106,9 +123,8 @@ Next cursor_left(Editor& editor) {
     return Next::redraw;
 }
 
-// Right moves exactly as the cursor does after a typed character.
 Next cursor_right(Editor& editor) {
-    cursor_advance(editor);
+    step_right(editor, scroll_limit);
     return Next::redraw;
 }
 
@@ -181,16 +197,10 @@ Next tab_stop(Editor& editor) {
     return Next::redraw;
 }
 
-void cursor_advance(Editor& editor) {
-    WindowRecord& record = editor.state.active;
-    platform::CursorPosition cursor = read_cursor(editor);
-    if (cursor.column < editor.state.windows.geometry.last_cursor_column) {
-        ++cursor.column;
-    } else if (record.scroll_column < scroll_limit) {
-        ++record.scroll_column;  // the cursor stays in the last column; the text moves left
-    }
-    put_cursor(editor, cursor);
-}
+// Unlike Right, this is not held at the cursor keys' limit: a cursor left standing on the
+// character just typed would put the next one in front of it, and the text would be stored
+// backwards.
+void cursor_advance(Editor& editor) { step_right(editor, typing_scroll_limit); }
 
 void next_row(Editor& editor) {
     WindowRecord& record = editor.state.active;

@@ -28,7 +28,8 @@ Next document_start(Editor& editor);  // Ctrl+Home
 Next document_end(Editor& editor);    // Ctrl+End
 Next tab_stop(Editor& editor);        // Tab in the single window
 
-// After a character was stored at the cursor: one column right, or scroll at the last column.
+// After a character was stored at the cursor: one column right, or scroll at the last column,
+// also past the scroll limit of the cursor keys.
 void cursor_advance(Editor& editor);
 // After Enter: scroll column 0, the home column, one row down or scroll at the last row.
 void next_row(Editor& editor);

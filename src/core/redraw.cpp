@@ -16,6 +16,9 @@ constexpr int margin_row = 0;
 constexpr int ruler_row = 1;
 constexpr int line_number_row = 24;
 constexpr int line_number_column = 8;
+// The status text "F2-Print" starts here: the line number and the cells that clear it end
+// before it. Five digits, the most a 16-bit line number has, still leave two cells blank.
+constexpr int line_number_end = 15;
 constexpr int last_column = 79;
 constexpr int right_window_border_column = 40;
 
@@ -83,11 +86,11 @@ void draw_line_number(Editor& editor, const Screen& screen) {
     number_to_text(state.numbers, number);
     const int length = std::min<int>(state.numbers.decimal_length, static_cast<int>(state.numbers.decimal_text.size()));
     int column = line_number_column;
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length && column < line_number_end; ++i) {
         screen.put(line_number_row, column++, state.numbers.decimal_text[i], line_number_attribute);
     }
-    // These clear the digits of a longer number drawn before.
-    for (int i = 0; i < 3; ++i) screen.put(line_number_row, column++, blank_cell, line_number_attribute);
+    // The rest of the field is cleared, so that no digit of a longer number drawn before stays.
+    while (column < line_number_end) screen.put(line_number_row, column++, blank_cell, line_number_attribute);
 }
 
 // `count` ruler positions from `scroll_column` + 1 onwards, from screen column `first`.

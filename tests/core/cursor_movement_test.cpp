@@ -359,11 +359,12 @@ TEST(CursorMovement, tab_goes_to_the_next_stop_of_ten_up_to_column_70_when_unscr
     });
 }
 
-TEST(CursorMovement, advance_rule_moves_right_or_scrolls_at_the_last_column_up_to_122) {
+TEST(CursorMovement, advance_rule_moves_right_or_scrolls_at_the_last_column_past_the_keys_limit) {
     run({
         {"inside the window", advance, {}, {0, 0, 2, 5}, {0, 0, 2, 6}},
         {"last column scrolls", advance, {}, {0, 0, 2, 78}, {0, 1, 2, 78}},
-        {"scroll 122 stays", advance, {}, {0, 122, 2, 78}, {0, 122, 2, 78}},
+        {"scroll 122 goes on scrolling", advance, {}, {0, 122, 2, 78}, {0, 123, 2, 78}},
+        {"a scroll beyond 122 goes on scrolling", advance, mixed, {0, 173, 5, 78}, {0, 174, 5, 78}},
         {"left window's last column scrolls", advance, left_window, {0, 0, 2, 38}, {0, 1, 2, 38}},
         {"right window", advance, right_window, {0, 0, 2, 41}, {0, 0, 2, 42}},
         {"right window's last column scrolls", advance, right_window, {0, 0, 2, 78}, {0, 1, 2, 78}},

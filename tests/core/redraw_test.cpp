@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/main_loop.h"
+#include "core/status_line.h"
+#include "platform/keyboard_layout.h"
 #include "support/test_editor.h"
 
 namespace wup {
 namespace {
 
-using namespace std::string_literals;
 using namespace std::string_view_literals;
 
 constexpr std::uint8_t tick = 0xD1;
@@ -253,35 +257,94 @@ TEST_F(RedrawTest, page_break_mark_stands_beside_the_last_line_of_a_page) {
     }
 }
 
-TEST_F(RedrawTest, line_number_counts_from_the_top_line_to_the_cursor_row) {
+// The line number's field, columns 8 to 14 of row 24: the digits, then blank cells of 00h,
+// all in attribute 0Ch.
+std::string line_number_field(const std::string& digits) { return digits + std::string(7 - digits.size(), '\0'); }
+
+TEST_F(RedrawTest, line_number_counts_from_the_top_line_to_the_cursor_row_in_its_field) {
     struct Case {
         std::uint16_t top_line;
         std::uint8_t cursor_row;
         std::string digits;
     };
     const Case cases[] = {
-        {0, 2, "1"}, {0, 21, "20"}, {12344, 2, "12345"}, {0, 15, "14"} /* below the 3 lines */, {98, 3, "100"},
+        {0, 2, "1"},         {0, 21, "20"},         {0, 15, "14"} /* below the 3 lines */,
+        {98, 3, "100"},      {1233, 2, "1234"},     {12344, 2, "12345"},
+        {65515, 21, "65535"} /* the largest */,
     };
     t.give_document("a\r\nb");
+    fill_screen();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digits);
         t.editor.state.active.top_line = c.top_line;
         set_cursor(c.cursor_row, 5);
         redraw(t.editor);
-        EXPECT_EQ(t.machine.text(24, 8, static_cast<int>(c.digits.size()) + 3), c.digits + "\0\0\0"s);
-        for (int i = 0; i < static_cast<int>(c.digits.size()) + 3; ++i) {
-            EXPECT_EQ(t.machine.attribute(24, 8 + i), 0x0C);
-        }
+        EXPECT_EQ(t.machine.text(24, 8, 7), line_number_field(c.digits));
+        for (int column = 8; column <= 14; ++column) EXPECT_EQ(t.machine.attribute(24, column), 0x0C) << column;
+        // Only the field is the redraw's: the status line around it stays as it was.
+        EXPECT_EQ(t.machine.text(24, 0, 8), std::string(8, 'x'));
+        EXPECT_EQ(t.machine.text(24, 15, 65), std::string(65, 'x'));
+        for (const int column : {7, 15}) EXPECT_EQ(t.machine.attribute(24, column), 0x05) << column;
     }
 }
 
-TEST_F(RedrawTest, three_blank_cells_clear_a_longer_line_number) {
-    t.editor.state.active.top_line = 99;
+TEST_F(RedrawTest, a_shorter_line_number_clears_every_digit_of_a_longer_one) {
+    struct Case {
+        std::uint16_t first_top_line;
+        std::uint16_t then_top_line;
+        std::string digits;  // shown at last
+    };
+    const Case cases[] = {
+        {12344, 0, "1"}, {65534, 99, "100"}, {9998, 9999, "10000"}, {10000, 9998, "9999"}, {99, 8, "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digits);
+        t.editor.state.active.top_line = c.first_top_line;
+        redraw(t.editor);
+        t.editor.state.active.top_line = c.then_top_line;
+        redraw(t.editor);
+        EXPECT_EQ(t.machine.text(24, 8, 7), line_number_field(c.digits));
+    }
+}
+
+// Row 24 as the document start sequence draws it, with the line number of a document of
+// 21001 lines after Ctrl+End (top line 20981) and after Ctrl+Home.
+TEST_F(RedrawTest, a_five_digit_line_number_leaves_the_status_text_beside_it_alone) {
+    std::string document;
+    for (int line = 0; line < 21000; ++line) document += "\r\n";
+    t.give_document(document + "end");
+    ASSERT_EQ(t.editor.state.active.line_count, 21001);
+    draw_screen_frame(t.editor);
+    draw_status_texts(t.editor);
+
+    const auto row_with = [](char base, std::initializer_list<std::pair<int, std::string>> texts) {
+        std::string row(80, base);
+        for (const auto& [column, text] : texts) row.replace(static_cast<std::size_t>(column), text.size(), text);
+        return row;
+    };
+    const auto status_row = [&row_with](const std::string& digits) {
+        return row_with(' ', {{1, "Line:"}, {8, line_number_field(digits)}, {15, "F2-Print"}, {26, "F8-Load"},
+                              {35, "ALT-X Quit"}, {47, "ALT-R Reset"}, {60, "Right Margin \x1B" "F5 F6\x1A"}});
+    };
+    const std::string status_attributes =
+        row_with('\x02', {{1, std::string(5, '\x03')}, {8, std::string(7, '\x0C')}, {15, std::string(8, '\x03')},
+                          {26, std::string(7, '\x03')}, {35, std::string(10, '\x04')}, {47, std::string(11, '\x03')},
+                          {60, std::string(13, '\x03') + "\x0C" + std::string(5, '\x03') + "\x0C"}});
+    const auto attributes = [this] {
+        std::string out;
+        for (int column = 0; column < 80; ++column) out += static_cast<char>(t.machine.attribute(24, column));
+        return out;
+    };
+
+    ASSERT_EQ(dispatch_key(t.editor, platform::keys::ctrl_end), Next::redraw);
     redraw(t.editor);
-    EXPECT_EQ(t.machine.text(24, 8, 6), "100\0\0\0"s);
-    t.editor.state.active.top_line = 8;
+    EXPECT_EQ(t.machine.text(24, 0, 80), status_row("20982"));
+    EXPECT_EQ(attributes(), status_attributes);
+
+    ASSERT_EQ(dispatch_key(t.editor, platform::keys::ctrl_home), Next::redraw);
     redraw(t.editor);
-    EXPECT_EQ(t.machine.text(24, 8, 6), "9\0\0\0\0\0"s);
+    EXPECT_EQ(t.machine.text(24, 0, 80), status_row("1"));
+    EXPECT_EQ(attributes(), status_attributes);
 }
 
 TEST_F(RedrawTest, text_row_shows_the_line_from_the_scroll_column) {

@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cursor_movement.h"
+#include "core/main_loop.h"
+#include "core/redraw.h"
 #include "document/edited_document.h"
+#include "platform/keyboard_layout.h"
 
 namespace wup {
 namespace {
@@ -14,6 +18,7 @@ namespace {
 using test_support::Edit;
 using test_support::EditedDocument;
 using test_support::Operation;
+using test_support::Placement;
 using test_support::Window;
 
 constexpr std::uint16_t refusal = 880;
@@ -71,16 +76,113 @@ TEST(Typing, characters_are_inserted_overwritten_or_appended_after_padding) {
         {.name = "at the last column the text scrolls", .document = abc_xyz, .before = {.column = 78},
          .key = type_x, .text = "abc" + spaces(74) + "X\r\nxyz\r\n", .lengths = {80, 5}, .cursor = {2, 78},
          .scroll_column = 1},
-        {.name = "scroll column 122 is the furthest", .document = abc_xyz,
+        {.name = "beyond the cursor keys' scroll limit the text still scrolls", .document = abc_xyz,
          .before = {.column = 78, .scroll_column = 122}, .key = type_x,
          .text = "abc" + spaces(196) + "X\r\nxyz\r\n", .lengths = {202, 5}, .cursor = {2, 78},
-         .scroll_column = 122},
+         .scroll_column = 123},
         {.name = "right window", .document = abc_xyz, .before = {.column = 41, .window = Window::right},
          .key = type_x, .text = "Xabc\r\nxyz\r\n", .lengths = {6, 5}, .cursor = {2, 42}},
         {.name = "right window, scrolled to the end", .document = abc_xyz,
          .before = {.column = 41, .scroll_column = 3, .window = Window::right}, .key = type_x,
          .text = "abcX\r\nxyz\r\n", .lengths = {6, 5}, .cursor = {2, 42}, .scroll_column = 3},
     });
+}
+
+// Where the cursor keys stop scrolling, typing goes on scrolling, so that each character
+// lands after the one typed before it.
+TEST(Typing, text_typed_at_the_last_column_beyond_the_scroll_limit_keeps_its_order) {
+    struct Case {
+        const char* name;
+        std::string line;  // line 0; the last line "xyz" follows it
+        Placement before;
+        bool end_first;  // End on line 0 before the typing
+        std::string line_after;
+        std::uint16_t scroll_column;  // the cursor stays in the window's last column
+        std::vector<std::uint16_t> tones = {};
+    };
+    const std::string b250(250, 'b');
+    const std::string b199 = b250.substr(0, 199);
+    const Placement at_the_limit{.column = 78, .scroll_column = 122};
+    const Placement overwriting_at_the_limit{.column = 78, .scroll_column = 122, .insert_mode = false};
+    const Case cases[] = {
+        {"right of a short line", "abc", at_the_limit, false, "abc" + spaces(196) + " word", 127},
+        {"right of a short line, overwrite mode", "abc", overwriting_at_the_limit, false,
+         "abc" + spaces(196) + " word", 127},
+        {"inside a long line", b250, at_the_limit, false, b199 + " word" + b250.substr(199), 127},
+        {"inside a long line, overwrite mode", b250, overwriting_at_the_limit, false,
+         b199 + " word" + b250.substr(204), 127},
+        {"after End on a line of 250", b250, {}, true, b250 + " word", 178},
+        {"after End on a line of 250, overwrite mode", b250, {.insert_mode = false}, true, b250 + " word", 178},
+        {"left window", b250, {.column = 38, .scroll_column = 122, .window = Window::left}, false,
+         b250.substr(0, 159) + " word" + b250.substr(159), 127},
+        // The cursor stands on the margin's column for the first character only.
+        {"the margin bell rings once, on the margin", "abc",
+         {.column = 78, .scroll_column = 122, .right_margin = 200}, false, "abc" + spaces(196) + " word", 127, {bell}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedDocument t;
+        t.give_document(c.line + "\r\nxyz");
+        t.place(c.before);
+        if (c.end_first) {
+            EXPECT_EQ(t.run(cursor_end), Next::redraw);
+        }
+        for (const char character : std::string_view(" word")) {
+            EXPECT_EQ(type_character(t.editor, static_cast<std::uint8_t>(character)), Next::redraw);
+            t.expect_invariants();
+        }
+        EXPECT_EQ(t.text(), c.line_after + "\r\nxyz\r\n");
+        EXPECT_EQ(t.editor.state.active.scroll_column, c.scroll_column);
+        EXPECT_EQ(t.cursor(), (platform::CursorPosition{2, t.editor.state.windows.geometry.last_cursor_column}));
+        EXPECT_EQ(t.tone_divisors(), c.tones);
+    }
+}
+
+// The window scrolled further by typing than the cursor keys go: the redraw shows the text
+// up to the cursor and stays inside the window, and the cursor keys take it from there.
+TEST(Typing, after_typing_beyond_the_scroll_limit_the_window_and_the_cursor_keys_follow) {
+    EditedDocument t;
+    t.give_document(abc_xyz);
+    t.place({.column = 78, .scroll_column = 122});
+    // Cells the redraw must leave alone hold 'x'.
+    for (int row = 0; row < platform::screen_rows; ++row) {
+        for (int column = 0; column < platform::screen_columns; ++column) {
+            t.machine.video().set_cell(row, column, {'x', 0x05});
+        }
+    }
+    const auto press = [&t](Keystroke key) {
+        if (dispatch_key(t.editor, key) == Next::redraw) redraw(t.editor);
+        t.expect_invariants();
+    };
+    for (const char character : std::string_view(" word")) press(static_cast<std::uint8_t>(character));
+    const auto view = [&t] { return std::pair{t.editor.state.active.scroll_column, t.cursor().column}; };
+    ASSERT_EQ(view(), (std::pair<std::uint16_t, std::uint8_t>{127, 78}));
+
+    // Document columns 127 to 204 in the window; the cursor stands right after "word".
+    EXPECT_EQ(t.machine.text(2, 1, 78), spaces(72) + " word" + std::string(1, '\0'));
+    EXPECT_EQ(t.machine.character(1, 78), ruler_character(205));
+    EXPECT_EQ(t.machine.attribute(1, 78) & 0x70, 0x70);
+    for (int row = 1; row <= 21; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(t.machine.character(row, 79), 'x');
+    }
+    EXPECT_EQ(t.machine.character(1, 0), 'x');
+    EXPECT_EQ(t.machine.text(22, 0, 80), std::string(80, 'x'));
+
+    press(platform::keys::right);  // Right scrolls no further than 122
+    EXPECT_EQ(view(), (std::pair<std::uint16_t, std::uint8_t>{127, 78}));
+    press(platform::keys::left);
+    EXPECT_EQ(view(), (std::pair<std::uint16_t, std::uint8_t>{127, 77}));
+    press(platform::keys::right);
+    EXPECT_EQ(view(), (std::pair<std::uint16_t, std::uint8_t>{127, 78}));
+    press(platform::keys::home);
+    EXPECT_EQ(view(), (std::pair<std::uint16_t, std::uint8_t>{0, 1}));
+    EXPECT_EQ(t.machine.text(2, 1, 3), "abc");
+    press(platform::keys::end);
+    EXPECT_EQ(view(), (std::pair<std::uint16_t, std::uint8_t>{127, 78}));
+    press('!');
+    EXPECT_EQ(t.text(), "abc" + spaces(196) + " word!\r\nxyz\r\n");
+    EXPECT_TRUE(t.tone_divisors().empty());
 }
 
 TEST(Typing, the_last_line_and_the_rows_below_it_refuse_with_a_beep) {
