@@ -39,7 +39,6 @@ struct EditorState {
 
     Margins margins;
     bool insert_mode = true;
-    bool modified = false;
     bool redraw_only = false;
 
     InjectedText injected;
@@ -56,6 +55,19 @@ inline bool in_right_window(const EditorState& state) {
 // Where a document starts in the active window: column 1, or 41 in the right window.
 inline std::uint8_t window_first_column(const EditorState& state) {
     return in_right_window(state) ? right_window_first_column : full_window_first_column;
+}
+
+// The slot where the document that is not active waits: the left window's record while the
+// right window is active, the right window's record otherwise.
+inline WindowRecord& other_document(EditorState& state) {
+    return in_right_window(state) ? state.windows.left_record : state.windows.right_record;
+}
+inline const WindowRecord& other_document(const EditorState& state) {
+    return in_right_window(state) ? state.windows.left_record : state.windows.right_record;
+}
+// Some document holds changes that were not saved.
+inline bool any_document_modified(const EditorState& state) {
+    return state.active.modified || (state.memory.second_present && other_document(state).modified);
 }
 
 struct Editor {

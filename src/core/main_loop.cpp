@@ -34,7 +34,7 @@ platform::Keystroke obtain_keystroke(Editor& editor) {
             injected.paste.active = false;
             break;
         }
-        state.modified = true;
+        state.active.modified = true;
         // After a pasted CR the next row starts at the paste column.
         if (injected.paste.position > 0 &&
             state.block.bytes[injected.paste.position - 1] == keys::enter_character) {

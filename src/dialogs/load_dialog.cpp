@@ -130,7 +130,7 @@ void accept(Editor& editor, const DialogName& name) {
         if (byte >= 'a' && byte <= 'z') byte = static_cast<std::uint8_t>(byte - 'a' + 'A');
     }
     clear_file_name_area(editor);
-    state.modified = false;
+    state.active.modified = false;
 }
 
 // Either way the next document start reads the named file rather than building a new one.

@@ -98,7 +98,7 @@ void run_dialog(Editor& editor) {
             continue;
         }
         if (record.host_file.empty()) record.host_file = dos.host_file(name_of(record));
-        state.modified = false;
+        state.active.modified = false;
         return;
     }
 }

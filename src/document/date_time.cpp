@@ -36,7 +36,7 @@ ClockText clock_text(std::uint8_t first, std::uint8_t second, std::uint8_t third
 Next start_injection(Editor& editor, Injection& injection) {
     injection.active = true;
     injection.position = 0;
-    editor.state.modified = true;
+    editor.state.active.modified = true;
     return Next::key_entry;
 }
 

@@ -74,7 +74,7 @@ bool at_right_margin(const Editor& editor, std::uint8_t screen_column) {
 
 Next type_character(Editor& editor, std::uint8_t character) {
     EditorState& state = editor.state;
-    state.modified = true;
+    state.active.modified = true;
     const Place place = locate(editor);
     // The bell comes before the refusal, so it rings on the last line as well.
     if (at_right_margin(editor, state.active.cursor_column)) margin_bell(editor);
@@ -124,7 +124,7 @@ Next enter_key(Editor& editor) {
         return Next::redraw;
     }
 
-    state.modified = true;
+    state.active.modified = true;
     if (above_size_limit(editor)) {
         show_size_limit_box(editor);
         return Next::redraw;
@@ -153,7 +153,7 @@ Next enter_key(Editor& editor) {
 
 Next backspace_key(Editor& editor) {
     EditorState& state = editor.state;
-    state.modified = true;
+    state.active.modified = true;
     const Place place = locate(editor);
     const std::uint16_t k = place.location.column_in_line;
     // Backspace blanks the character left of the cursor; it never removes one.
@@ -171,7 +171,7 @@ Next backspace_key(Editor& editor) {
 
 Next delete_key(Editor& editor) {
     EditorState& state = editor.state;
-    state.modified = true;
+    state.active.modified = true;
     const Place place = locate(editor);
     if (!place.on_a_line) return Next::key_entry;
     const std::uint16_t length = place.text_length;
@@ -195,7 +195,7 @@ Next delete_key(Editor& editor) {
 
 Next delete_line_key(Editor& editor) {
     EditorState& state = editor.state;
-    state.modified = true;
+    state.active.modified = true;
     const std::uint8_t column = editor.machine.video().cursor_position().column;
     // The line goes whole, whatever the scroll column: locate its first byte.
     set_cursor_column(editor, state.windows.geometry.first_cursor_column);

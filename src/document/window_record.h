@@ -38,6 +38,9 @@ struct WindowRecord {
     LineEntry* index = nullptr;      // the line index
     // The host file the document was loaded from or last saved to; empty for a new one.
     platform::HostFile host_file;
+    // The text changed since it was loaded or saved. Each document keeps its own, so that
+    // saving one never hides the unsaved changes of the other.
+    bool modified = false;
 };
 
 }  // namespace wup

@@ -52,7 +52,7 @@ platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
 std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor) {
     const EditorState& state = editor.state;
     // One modified flag stands for every open document.
-    if (!state.modified) return {};
+    if (!state.active.modified) return {};
     std::vector<platform::EmergencyCopy> copies;
     if (state.active.text_segment != 0) copies.push_back(copy_of(editor, state.active));
     return copies;

@@ -55,7 +55,7 @@ void remove_if_empty(platform::DosFileSystem& dos, std::span<const std::uint8_t>
 
 Next exit_editor(Editor& editor) {
     EditorState& state = editor.state;
-    if (state.modified) {
+    if (any_document_modified(state)) {
         show_prompt(editor);
         if (!user_leaves(editor.machine)) return Next::redraw;
     }

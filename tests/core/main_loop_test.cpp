@@ -36,7 +36,7 @@ TEST_F(MainLoopTest, keys_without_an_operation_are_ignored) {
         SCOPED_TRACE(key);
         EXPECT_EQ(dispatch_key(editor_, key), Next::key_entry);
         EXPECT_TRUE(editor_.state.insert_mode);
-        EXPECT_FALSE(editor_.state.modified);
+        EXPECT_FALSE(editor_.state.active.modified);
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(MainLoopTest, paste_comes_before_time_and_date_and_sets_the_modified_flag
     state.injected.date_text = {'0', '1', '-', '0', '3', '-', '9', '4'};
     state.injected.date = {true, 0};
     EXPECT_EQ(obtain_keystroke(editor_), 'x');
-    EXPECT_TRUE(state.modified);
+    EXPECT_TRUE(state.active.modified);
     EXPECT_FALSE(state.injected.paste.active);
     EXPECT_EQ(obtain_keystroke(editor_), '0');
 }
@@ -98,7 +98,7 @@ TEST_F(MainLoopTest, an_empty_paste_ends_and_the_keyboard_is_read) {
     machine_.press(keys::down);
     EXPECT_EQ(obtain_keystroke(editor_), keys::down);
     EXPECT_FALSE(editor_.state.injected.paste.active);
-    EXPECT_FALSE(editor_.state.modified);
+    EXPECT_FALSE(editor_.state.active.modified);
 }
 
 }  // namespace

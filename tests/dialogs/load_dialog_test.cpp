@@ -33,7 +33,7 @@ struct LoadRun : test_support::TestEditor {
     explicit LoadRun(std::string_view name = "OLD.TXT") {
         give_document(old_text);
         set_name(name);
-        editor.state.modified = true;
+        editor.state.active.modified = true;
         editor.state.start.new_document = true;
     }
     std::string text(std::size_t length) {
@@ -118,7 +118,7 @@ TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_t
         const WindowRecord& record = run.editor.state.active;
         EXPECT_TRUE(std::all_of(record.file_name.begin() + record.name_length, record.file_name.end(),
                                 [](std::uint8_t byte) { return byte == 0; }));
-        EXPECT_FALSE(run.editor.state.modified);
+        EXPECT_FALSE(run.editor.state.active.modified);
         EXPECT_FALSE(run.editor.state.start.new_document);
         EXPECT_EQ(run.refusal_beeps(), c.beeps);
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
@@ -172,7 +172,7 @@ TEST(LoadDialog, a_refused_name_beeps_pauses_blanks_the_field_and_leaves_the_doc
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 24}));
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.text(old_text.size()), old_text);
-        EXPECT_TRUE(run.editor.state.modified);
+        EXPECT_TRUE(run.editor.state.active.modified);
     }
 }
 
@@ -229,7 +229,7 @@ TEST(LoadDialog, esc_changes_nothing_and_puts_the_cursor_on_the_first_text_cell)
     run.machine.press(keys::escape);
     EXPECT_EQ(load_file(run.editor), Next::redraw);
     EXPECT_EQ(run.name(), "C:\\DOCS\\OLD.TXT");
-    EXPECT_TRUE(run.editor.state.modified);
+    EXPECT_TRUE(run.editor.state.active.modified);
     EXPECT_EQ(run.text(old_text.size()), old_text);
     EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
     // The next document start reads the named file rather than building a new one.
@@ -295,7 +295,7 @@ TEST(LoadDialog, a_name_that_is_found_but_cannot_be_read_is_refused_in_the_field
         test_support::expect_refusal_with_pause(run.machine, 30);
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.text(old_text.size()), old_text);
-        EXPECT_TRUE(run.editor.state.modified);
+        EXPECT_TRUE(run.editor.state.active.modified);
     }
 }
 
@@ -352,7 +352,7 @@ TEST(LoadDialog, a_choice_from_the_picker_is_checked_again_and_a_refusal_leaves_
         EXPECT_EQ(load_file(run.editor), Next::redraw);
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.editor.state.active.name_length, 7);
-        EXPECT_TRUE(run.editor.state.modified);
+        EXPECT_TRUE(run.editor.state.active.modified);
         EXPECT_EQ(run.refusal_beeps(), 1);
     }
 }

@@ -72,7 +72,7 @@ TEST(Print, a_document_is_printed_whole_and_left_unchanged) {
     print_file(run.editor);
     EXPECT_EQ(run.printed(), text.substr(0, text.size() - 2) + std::string(trailer));
     EXPECT_TRUE(std::ranges::equal(store, before));
-    EXPECT_FALSE(run.editor.state.modified);
+    EXPECT_FALSE(run.editor.state.active.modified);
 }
 
 struct ErrorCase {

@@ -38,7 +38,7 @@ struct SaveRun : test_support::TestEditor {
         set_name(name);
         draw_screen_frame(editor);
         draw_file_name(editor);
-        editor.state.modified = true;
+        editor.state.active.modified = true;
         machine.video().set_cursor_position(cursor_before);
     }
     bool name_is_all_zero() const {
@@ -113,7 +113,7 @@ TEST(SaveDialog, the_file_holds_the_text_up_to_its_first_eof_without_trailing_bl
 
         EXPECT_EQ(save_file(run.editor), Next::redraw);
         EXPECT_EQ(run.file("OUT.TXT"), std::string(c.on_disk));
-        EXPECT_FALSE(run.editor.state.modified);
+        EXPECT_FALSE(run.editor.state.active.modified);
         EXPECT_EQ(run.refusal_beeps(), 0);
     }
 }
@@ -139,7 +139,7 @@ TEST(SaveDialog, saving_under_an_existing_name_replaces_the_file_whole_and_keeps
     EXPECT_EQ(run.entries(), std::vector<std::string>{"OUT.TXT"});
     EXPECT_EQ(run.file("OUT.TXT"), "NEW\r\n\x1A");
     EXPECT_EQ(std::filesystem::status(run.drive.path() / "OUT.TXT").permissions(), permissions);
-    EXPECT_FALSE(run.editor.state.modified);
+    EXPECT_FALSE(run.editor.state.active.modified);
 }
 
 TEST(SaveDialog, a_typed_name_is_kept_as_typed_in_the_record_and_the_frame) {
@@ -157,7 +157,7 @@ TEST(SaveDialog, a_typed_name_is_kept_as_typed_in_the_record_and_the_frame) {
     EXPECT_EQ(run.machine.attribute(22, 32), 0x70);
     EXPECT_EQ(run.machine.attribute(22, 31), 0x01);
     EXPECT_EQ(run.file("DOCS/new.txt"), "HELLO\r\n\x1A");
-    EXPECT_FALSE(run.editor.state.modified);
+    EXPECT_FALSE(run.editor.state.active.modified);
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
 }
 
@@ -204,7 +204,7 @@ TEST(SaveDialog, esc_writes_nothing_and_keeps_the_name_the_flag_and_the_frame) {
     EXPECT_EQ(save_file(run.editor), Next::redraw);
     EXPECT_EQ(run.entries(), std::vector<std::string>{});
     EXPECT_EQ(run.name(), "OUT.TXT");
-    EXPECT_TRUE(run.editor.state.modified);
+    EXPECT_TRUE(run.editor.state.active.modified);
     EXPECT_EQ(run.frame_name_area(), frame_with("OUT.TXT"));
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
     // The box is gone, its place left for the redraw to repaint.
@@ -251,7 +251,7 @@ TEST(SaveDialog, a_name_that_cannot_be_created_gives_path_not_found_clears_the_n
         EXPECT_EQ(run.machine.attribute(12, 61), 0x71);
         EXPECT_EQ(run.machine.video().cursor_position(), field_start);
         EXPECT_TRUE(run.name_is_all_zero());
-        EXPECT_TRUE(run.editor.state.modified);
+        EXPECT_TRUE(run.editor.state.active.modified);
         EXPECT_EQ(run.entries(), (std::vector<std::string>{"DOCS", "OLD.TXT"}));
         EXPECT_EQ(run.file("OLD.TXT"), "OLD");
         // The frame is drawn only for a name that was created.
@@ -267,7 +267,7 @@ TEST(SaveDialog, after_path_not_found_a_typed_name_is_saved) {
     EXPECT_EQ(save_file(run.editor), Next::redraw);
     EXPECT_EQ(run.name(), "B.TXT");
     EXPECT_EQ(run.file("B.TXT"), "HELLO\r\n\x1A");
-    EXPECT_FALSE(run.editor.state.modified);
+    EXPECT_FALSE(run.editor.state.active.modified);
     EXPECT_EQ(run.frame_name_area(), frame_with("B.TXT"));
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
 }
@@ -277,7 +277,7 @@ TEST(SaveDialog, esc_after_path_not_found_leaves_the_document_without_a_name) {
     run.machine.press({keys::enter, keys::escape});
     EXPECT_EQ(save_file(run.editor), Next::redraw);
     EXPECT_TRUE(run.name_is_all_zero());
-    EXPECT_TRUE(run.editor.state.modified);
+    EXPECT_TRUE(run.editor.state.active.modified);
     EXPECT_EQ(run.entries(), std::vector<std::string>{});
 }
 
@@ -307,7 +307,7 @@ TEST(SaveDialog, a_write_that_fails_or_falls_short_shows_write_error_and_keeps_t
         test_support::expect_refusal_with_pause(run.machine, 30);
         EXPECT_EQ(run.entries(), std::vector<std::string>{"OLD.TXT"});
         EXPECT_EQ(run.file("OLD.TXT"), "OLD BYTES\r\n\x1A");
-        EXPECT_TRUE(run.editor.state.modified);
+        EXPECT_TRUE(run.editor.state.active.modified);
         // The name stays in the record, the frame and the field, ready to try again.
         EXPECT_EQ(run.name(), c.name);
         EXPECT_EQ(run.frame_name_area(), frame_with(c.name));
@@ -323,7 +323,7 @@ TEST(SaveDialog, esc_after_a_write_error_leaves_the_document_modified) {
     run.machine.dos().set_free_space(2);
     run.machine.press({keys::enter, keys::escape});
     EXPECT_EQ(save_file(run.editor), Next::redraw);
-    EXPECT_TRUE(run.editor.state.modified);
+    EXPECT_TRUE(run.editor.state.active.modified);
     EXPECT_EQ(run.file("OLD.TXT"), "OLD");
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
 }
@@ -345,7 +345,7 @@ DialogOutcome run_save(SaveRun& run) {
         outcome.saved = true;
     } catch (const platform::ScriptEnded&) {
     }
-    outcome.modified = run.editor.state.modified;
+    outcome.modified = run.editor.state.active.modified;
     outcome.name_cleared = run.name_is_all_zero();
     outcome.refusal_beeps = run.refusal_beeps();
     return outcome;

@@ -46,12 +46,12 @@ TEST(SaveTarget, a_save_under_the_unchanged_name_writes_the_loaded_file_when_the
     ASSERT_EQ(run.name(), "PROJEC~1.TXT");
     // A file that sorts before it appears meanwhile, as from the shell.
     run.drive.write("project budget.txt", "BUDGET");
-    run.editor.state.modified = true;
+    run.editor.state.active.modified = true;
 
     run.save();
     EXPECT_EQ(run.file("project report.txt"), "REPORT\r\n\x1A");
     EXPECT_EQ(run.file("project budget.txt"), "BUDGET");
-    EXPECT_FALSE(run.editor.state.modified);
+    EXPECT_FALSE(run.editor.state.active.modified);
     // The document goes on remembering it.
     run.save();
     EXPECT_EQ(run.file("project budget.txt"), "BUDGET");
@@ -69,7 +69,7 @@ TEST(SaveTarget, the_file_a_typed_name_reached_is_remembered_from_then_on) {
     EXPECT_EQ(run.file("project report.txt"), "TEXT\r\n\x1A");
 
     run.drive.write("project budget.txt", "BUDGET");
-    run.editor.state.modified = true;
+    run.editor.state.active.modified = true;
     run.save();
     EXPECT_EQ(run.file("project budget.txt"), "BUDGET");
     EXPECT_EQ(run.file("project report.txt"), "TEXT\r\n\x1A");

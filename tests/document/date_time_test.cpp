@@ -54,7 +54,7 @@ TEST(DateTime, alt_t_formats_the_clock_time_and_starts_its_injection) {
         EXPECT_TRUE(t.editor.state.injected.time.active);
         EXPECT_EQ(t.editor.state.injected.time.position, 0);
         EXPECT_FALSE(t.editor.state.injected.date.active);
-        EXPECT_TRUE(t.editor.state.modified);
+        EXPECT_TRUE(t.editor.state.active.modified);
     }
 }
 
@@ -77,7 +77,7 @@ TEST(DateTime, alt_d_formats_month_day_and_year_without_the_century) {
         EXPECT_TRUE(t.editor.state.injected.date.active);
         EXPECT_EQ(t.editor.state.injected.date.position, 0);
         EXPECT_FALSE(t.editor.state.injected.time.active);
-        EXPECT_TRUE(t.editor.state.modified);
+        EXPECT_TRUE(t.editor.state.active.modified);
     }
 }
 
@@ -125,7 +125,7 @@ TEST(DateTime, on_the_last_line_each_of_the_eight_characters_is_refused) {
         EXPECT_EQ(type_injected_text(t), 8);
         EXPECT_EQ(t.text(), "abc\r\n");
         EXPECT_EQ(t.tone_divisors(), std::vector<std::uint16_t>(8, 880));
-        EXPECT_TRUE(t.editor.state.modified);
+        EXPECT_TRUE(t.editor.state.active.modified);
     }
 }
 

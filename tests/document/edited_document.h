@@ -126,7 +126,7 @@ struct EditedDocument : TestEditor {
         EXPECT_EQ(t.editor.state.active.scroll_column, edit.scroll_column);
         EXPECT_EQ(t.editor.state.active.top_line, edit.top_line);
         EXPECT_EQ(t.tone_divisors(), edit.tones);
-        EXPECT_EQ(t.editor.state.modified, edit.modified);
+        EXPECT_EQ(t.editor.state.active.modified, edit.modified);
     }
 };
 

@@ -62,7 +62,7 @@ TEST(SizeLimit, bytes_are_added_up_to_a_byte_count_of_63950_and_never_past_64000
         EXPECT_EQ(t.run(c.key), Next::redraw);
         EXPECT_EQ(t.editor.state.active.byte_count, c.byte_count_after);
         EXPECT_EQ(box_shown(t), c.refused);
-        EXPECT_TRUE(t.editor.state.modified);
+        EXPECT_TRUE(t.editor.state.active.modified);
         if (c.refused) {
             EXPECT_EQ(t.text(), before);
             EXPECT_EQ(t.cursor(), (platform::CursorPosition{c.before.row, c.before.column}));

@@ -83,7 +83,7 @@ TEST(DocumentStart, every_start_resets_margins_scroll_column_and_view_but_not_th
     state.active.top_line = 12;
     state.active.current_line = 13;
     state.insert_mode = false;
-    state.modified = true;
+    state.active.modified = true;
     state.config.page_length = 33;
     run.machine.video().set_cursor_position({15, 20});
 
@@ -96,7 +96,7 @@ TEST(DocumentStart, every_start_resets_margins_scroll_column_and_view_but_not_th
     EXPECT_EQ(state.active.current_line, 0);
     EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
     EXPECT_FALSE(state.insert_mode);
-    EXPECT_TRUE(state.modified);
+    EXPECT_TRUE(state.active.modified);
     EXPECT_EQ(state.config.page_length, 33);
 }
 
@@ -109,7 +109,7 @@ TEST(DocumentStart, alt_r_in_a_modified_document_discards_it_and_alt_x_still_ask
     document_start_sequence(run.editor);
     EditorState& state = run.editor.state;
     ASSERT_EQ(state.active.line_count, 1001);
-    state.modified = true;
+    state.active.modified = true;
 
     EXPECT_EQ(reset_document(run.editor), Next::start_document);
     document_start_sequence(run.editor);
@@ -121,7 +121,7 @@ TEST(DocumentStart, alt_r_in_a_modified_document_discards_it_and_alt_x_still_ask
     EXPECT_TRUE(std::all_of(text.begin() + 80, text.end(), [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::all_of(state.active.index + 40, state.active.index + 1001,
                             [](const LineEntry& e) { return e == LineEntry{}; }));
-    EXPECT_TRUE(state.modified);
+    EXPECT_TRUE(state.active.modified);
 
     run.machine.press(platform::keys::escape);
     EXPECT_EQ(exit_editor(run.editor), Next::redraw);  // the prompt was there to cancel

@@ -52,7 +52,7 @@ TEST(ExitPrompt, an_unmodified_document_leaves_at_once_with_code_0_and_a_clear_s
 
 TEST(ExitPrompt, a_modified_document_shows_the_caution_box) {
     EditingMachine run;
-    run.editor.state.modified = true;
+    run.editor.state.active.modified = true;
     EXPECT_EQ(run.leave(), std::nullopt);  // waiting at the prompt
     const platform::TestMachine& m = run.machine;
     EXPECT_EQ(m.character(10, 23), 0xC9);
@@ -72,15 +72,15 @@ TEST(ExitPrompt, a_modified_document_shows_the_caution_box) {
 
 TEST(ExitPrompt, only_esc_and_enter_answer_the_prompt) {
     EditingMachine cancelled;
-    cancelled.editor.state.modified = true;
+    cancelled.editor.state.active.modified = true;
     cancelled.machine.press({'a', keys::f(1), keys::tab, keys::escape, platform::keys::alt('x')});
     EXPECT_EQ(exit_editor(cancelled.editor), Next::redraw);
     EXPECT_EQ(cancelled.machine.keys_left(), 1u);
-    EXPECT_TRUE(cancelled.editor.state.modified);
+    EXPECT_TRUE(cancelled.editor.state.active.modified);
     EXPECT_EQ(cancelled.machine.ems().handles_in_use(), 1u);  // still editing
 
     EditingMachine left;
-    left.editor.state.modified = true;
+    left.editor.state.active.modified = true;
     left.machine.press({keys::down, 'x', keys::enter});
     EXPECT_EQ(left.leave(), 0);
     EXPECT_EQ(left.machine.keys_left(), 0u);
@@ -92,7 +92,7 @@ TEST(ExitPrompt, with_a_second_document_esc_gives_back_the_screen_saved_before_t
     EditorState& state = run.editor.state;
     ASSERT_TRUE(set_up_second_document(run.editor));
     state.memory.second_present = true;
-    state.modified = true;
+    state.active.modified = true;
     run.machine.video().set_cell(12, 40, {'Q', 0x1E});
     const auto before = run.machine.video().memory();
     const std::vector<std::uint8_t> saved(before.begin(), before.end());
