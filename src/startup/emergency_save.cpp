@@ -7,6 +7,7 @@
 
 #include "core/editor.h"
 #include "dialogs/output_text.h"
+#include "document/document_memory.h"
 #include "document/line_index.h"
 
 namespace wup {
@@ -50,11 +51,17 @@ platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
 }  // namespace
 
 std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor) {
-    const EditorState& state = editor.state;
-    // One modified flag stands for every open document.
-    if (!state.active.modified) return {};
+    EditorState& state = editor.state;
     std::vector<platform::EmergencyCopy> copies;
-    if (state.active.text_segment != 0) copies.push_back(copy_of(editor, state.active));
+    if (state.active.modified && state.active.text_segment != 0) copies.push_back(copy_of(editor, state.active));
+    const WindowRecord& other = other_document(state);
+    if (state.memory.second_present && other.modified && other.text_segment != 0) {
+        // When both documents live in expanded memory only the active one's pages are in the
+        // frame: the other's are shown for the copy and the active one's put back after it.
+        switch_page_maps(editor);
+        copies.push_back(copy_of(editor, other));
+        switch_page_maps(editor);
+    }
     return copies;
 }
 

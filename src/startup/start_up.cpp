@@ -17,7 +17,6 @@ namespace wup {
 
 namespace {
 
-
 constexpr std::string_view banner = "WUP.EXE  Version 1.0\r\n";
 // A little over one second on the BIOS clock.
 constexpr std::uint16_t banner_pause_ticks = 20;

@@ -28,7 +28,6 @@ constexpr std::uint16_t guard_paragraphs = 256;
 // memory, which the sanitizer build reports.
 constexpr std::uint32_t pool_kilobytes = 68;
 
-
 int below(Random& random, int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
 bool one_in(Random& random, int n) { return below(random, n) == 0; }
 

@@ -19,7 +19,6 @@ using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
 
-
 std::string name_of(const WindowRecord& record) {
     return std::string(record.file_name.begin(), record.file_name.begin() + record.name_length);
 }
@@ -203,7 +202,6 @@ TEST(DocumentStart, a_file_that_vanishes_or_grows_after_start_up_ends_or_loads_b
     EXPECT_EQ(exit_code_of([&] { document_start_sequence(grown.editor); }), 1);
     EXPECT_EQ(grown.machine.console_text(), "WUP.EXE  Version 1.0\r\nFile too large");
 }
-
 
 struct CommandLineFileCase {
     std::string_view behaviour;

@@ -27,7 +27,6 @@ using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
 
-
 std::optional<std::string> host_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

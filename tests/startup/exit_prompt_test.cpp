@@ -20,7 +20,6 @@ using testing::StartupMachine;
 using testing::with_tail;
 namespace keys = platform::keys;
 
-
 // An editor in its first document, as the main loop runs it.
 struct EditingMachine : StartupMachine {
     explicit EditingMachine(platform::TestMachineSetup setup = {}) : test_support::EditorOnTestMachine(std::move(setup)) {
