@@ -1,9 +1,9 @@
 #include "document/date_time.h"
 
-#include "core/editor.h"
-
 #include <array>
 #include <cstddef>
+
+#include "core/editor.h"
 
 namespace wup {
 

@@ -1,10 +1,10 @@
 #include "startup/options.h"
 
-#include "core/editor.h"
-
 #include <algorithm>
 #include <array>
 #include <string_view>
+
+#include "core/editor.h"
 
 namespace wup {
 

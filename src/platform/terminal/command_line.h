@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,19 @@ using ArgumentTranslation = std::function<std::optional<std::string>(const std::
 std::array<std::uint8_t, 128> build_command_tail(const std::vector<std::string>& arguments,
                                                  const ArgumentTranslation& translate);
 
-// The DOS name of the host file or directory that `argument` names (relative to
-// `working_directory`), when it exists and lies on drive C:. A symbolic link keeps its own
-// name.
+// The editor keeps a file name of at most this many bytes.
+constexpr std::size_t longest_file_name = 50;
+
+// A command-line word names an existing file whose every DOS form is longer than the editor
+// keeps.
+struct PathTooLong : std::runtime_error {
+    explicit PathTooLong(const std::string& argument) : std::runtime_error("the path is too long: " + argument) {}
+};
+
+// The shortest DOS name of the host file or directory that `argument` names (relative to
+// `working_directory`), when it exists and lies on drive C:: relative to C:'s current
+// directory, through ".." where that is shorter, or from the root. A symbolic link keeps its
+// own name. Throws PathTooLong when even the shortest is longer than longest_file_name.
 std::optional<std::string> dos_name_of_argument(const std::string& argument,
                                                 const std::filesystem::path& working_directory,
                                                 const DosFileSystem& dos);

@@ -119,6 +119,30 @@ TEST_F(ArgumentNames, existing_files_are_named_relative_below_the_working_direct
     EXPECT_EQ(name("my notes.txt"), "MYNOTE~1.TXT");
 }
 
+TEST_F(ArgumentNames, a_name_is_written_in_its_shortest_form_and_one_too_long_for_the_editor_is_refused) {
+    const fs::path deep = root_ / "projects" / "wup" / "src" / "core";
+    fs::create_directories(deep / "here");
+    fs::create_directories(deep / "there");
+    std::ofstream(deep / "there" / "file.txt") << "x";
+    const fs::path six_deep = root_ / "aaaaaaaa" / "bbbbbbbb" / "cccccccc" / "dddddddd" / "eeeeeeee" / "ffffffff";
+    fs::create_directories(six_deep);
+    std::ofstream(six_deep / "file.txt") << "x";
+    const DosFileSystem from_here(root_, deep / "here", printer_);
+    const auto named_from_here = [&](const fs::path& path) {
+        return dos_name_of_argument(path.string(), deep / "here", from_here);
+    };
+
+    // Through ".." when that is shorter than from the root; from the root when that is.
+    EXPECT_EQ(named_from_here(deep / "there" / "file.txt"), "..\\THERE\\FILE.TXT");
+    EXPECT_EQ(named_from_here(root_ / "other" / "far.txt"), "\\OTHER\\FAR.TXT");
+    EXPECT_EQ(named_from_here(deep), "..");
+    // Six folders of eight letters take 54 bytes before the file's own name.
+    EXPECT_THROW(named_from_here(six_deep / "file.txt"), PathTooLong);
+    EXPECT_THROW(name((six_deep / "file.txt").string()), PathTooLong);
+    const DosFileSystem from_inside(root_, six_deep, printer_);
+    EXPECT_EQ(dos_name_of_argument("file.txt", six_deep, from_inside), "FILE.TXT");
+}
+
 TEST_F(ArgumentNames, other_words_have_no_dos_name) {
     EXPECT_EQ(name("missing.txt"), std::nullopt);
     EXPECT_EQ(name("/p66"), std::nullopt);
