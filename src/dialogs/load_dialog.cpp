@@ -64,7 +64,7 @@ enum class Taken { cancelled, chosen, start_over };
 // A name that was found is taken only when its file can be read and fits a document, so
 // that loading it never ends the program.
 std::optional<std::string_view> refusal_for(Editor& editor, const DialogName& name, std::uint32_t size) {
-    switch (check_loadable(editor.machine.dos(), text_of(name), size)) {
+    switch (check_loadable(editor.machine.dos(), text_of(name), size).check) {
         case FileCheck::loadable: return std::nullopt;
         case FileCheck::too_large: return too_large;
         case FileCheck::unreadable: return not_found;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/editor.h"
+#include "document/line_ends.h"
 #include "document/line_index.h"
 
 namespace wup {
@@ -10,6 +11,7 @@ namespace wup {
 namespace {
 
 constexpr std::uint8_t end_of_file = 0x1A;
+constexpr std::uint8_t line_feed = 0x0A;
 constexpr std::uint8_t first_visible = 0x21;
 
 std::span<const std::uint8_t> without_trailing_blanks(std::span<const std::uint8_t> text) {
@@ -29,6 +31,16 @@ std::span<const std::uint8_t> active_document(Editor& editor) {
 std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> document) {
     const auto end = std::find(document.begin(), document.end(), end_of_file);
     return without_trailing_blanks(document.first(static_cast<std::size_t>(end - document.begin())));
+}
+
+std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends) {
+    std::vector<std::uint8_t> bytes = file_form(text_to_save(document), ends);
+    if (ends == LineEnds::lf) {
+        bytes.push_back(line_feed);
+    } else {
+        bytes.insert(bytes.end(), file_end.begin(), file_end.end());
+    }
+    return bytes;
 }
 
 std::span<const std::uint8_t> text_to_print(std::span<const std::uint8_t> document) {

@@ -60,8 +60,8 @@ bool write_all(platform::DosFileSystem& dos, std::uint16_t handle, std::span<con
 
 // A short count (a full disk) fails like an error does. After any failure the close puts
 // the old file back as it was.
-bool write_and_close(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> text) {
-    const bool written = write_all(dos, handle, text) && write_all(dos, handle, file_end);
+bool write_and_close(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> bytes) {
+    const bool written = write_all(dos, handle, bytes);
     const bool closed = dos.close(handle) == platform::DosError::none;
     return written && closed;
 }
@@ -92,7 +92,7 @@ void run_dialog(Editor& editor) {
         }
         clear_file_name_area(editor);
         draw_file_name(editor);
-        if (!write_and_close(dos, created.value, text_to_save(active_document(editor)))) {
+        if (!write_and_close(dos, created.value, file_to_save(active_document(editor), record.line_ends))) {
             // The name stays, in the record, the frame and the field, to try again.
             show_field_message(editor, write_error);
             continue;

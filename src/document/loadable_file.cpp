@@ -1,6 +1,9 @@
 #include "document/loadable_file.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "document/line_ends.h"
 
 namespace wup {
 
@@ -20,17 +23,25 @@ bool fits_document(std::uint32_t size, std::span<const std::uint8_t> tail) {
     return size - mark <= max_file_bytes;
 }
 
-FileCheck check_loadable(platform::DosFileSystem& dos, std::string_view name, std::uint32_t size) {
-    if (size > max_loaded_bytes) return FileCheck::too_large;
+LoadableFile check_loadable(platform::DosFileSystem& dos, std::string_view name, std::uint32_t size) {
+    if (size > max_loaded_bytes) return {FileCheck::too_large};
     const auto handle = dos.open(name, platform::access::read_only_deny_write);
-    if (!handle.ok()) return FileCheck::unreadable;
-    std::array<std::uint8_t, 3> tail{};
-    const std::uint32_t tail_start = size > tail.size() ? size - static_cast<std::uint32_t>(tail.size()) : 0;
-    const auto moved = dos.seek(handle.value, tail_start);
-    const auto read = moved.ok() ? dos.read(handle.value, tail) : platform::DosReply<std::size_t>{0, moved.error};
+    if (!handle.ok()) return {FileCheck::unreadable};
+    std::vector<std::uint8_t> file(size);
+    const auto read = dos.read(handle.value, file);
     dos.close(handle.value);
-    if (!read.ok()) return FileCheck::unreadable;
-    return fits_document(size, std::span(tail).first(read.value)) ? FileCheck::loadable : FileCheck::too_large;
+    if (!read.ok()) return {FileCheck::unreadable};
+    file.resize(read.value);
+    const LineEnds ends = line_ends_of(file);
+    if (ends == LineEnds::lf) {
+        // Held with CR LF, the file must fit as any other file does.
+        const std::size_t held = held_size(file, ends);
+        if (held > max_file_bytes) return {FileCheck::too_large};
+        return {FileCheck::loadable, ends, static_cast<std::uint32_t>(held)};
+    }
+    const std::span<const std::uint8_t> tail = std::span(file).last(std::min<std::size_t>(file.size(), 3));
+    if (!fits_document(size, tail)) return {FileCheck::too_large};
+    return {FileCheck::loadable, ends, size};
 }
 
 }  // namespace wup

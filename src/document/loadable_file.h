@@ -21,9 +21,16 @@ bool fits_document(std::uint32_t size, std::span<const std::uint8_t> tail);
 
 enum class FileCheck { loadable, too_large, unreadable };
 
+struct LoadableFile {
+    FileCheck check = FileCheck::unreadable;
+    LineEnds line_ends = LineEnds::cr_lf;
+    std::uint32_t held_bytes = 0;  // what the document holds of it once loaded
+};
+
 // Opens the file `size` bytes long that `name` names for reading, as loading it will, and
-// tells whether it can be loaded. A directory, a name with wildcards, a file that is not
-// there any more or that may not be read is unreadable.
-FileCheck check_loadable(platform::DosFileSystem& dos, std::string_view name, std::uint32_t size);
+// tells whether it can be loaded: a Linux text file is counted as it will be held, with CR LF
+// line ends. A directory, a name with wildcards, a file that is not there any more or that
+// may not be read is unreadable.
+LoadableFile check_loadable(platform::DosFileSystem& dos, std::string_view name, std::uint32_t size);
 
 }  // namespace wup

@@ -24,6 +24,10 @@ constexpr std::size_t max_loaded_bytes = max_file_bytes + 3;
 constexpr std::size_t line_index_entries = document_store_bytes + 1;
 constexpr std::size_t file_name_bytes = 50;
 
+// How the file's lines end. A Linux text file (LF bytes and no CR) is held with CR LF like any
+// other and gets its LF line ends back when it is saved.
+enum class LineEnds : std::uint8_t { cr_lf, lf };
+
 struct WindowRecord {
     std::array<std::uint8_t, file_name_bytes> file_name{};
     std::uint16_t scroll_column = 0;
@@ -41,6 +45,7 @@ struct WindowRecord {
     // The text changed since it was loaded or saved. Each document keeps its own, so that
     // saving one never hides the unsaved changes of the other.
     bool modified = false;
+    LineEnds line_ends = LineEnds::cr_lf;
 };
 
 }  // namespace wup

@@ -4,9 +4,11 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "core/editor.h"
 #include "core/status_line.h"
+#include "document/line_ends.h"
 #include "document/line_index.h"
 #include "document/loadable_file.h"
 #include "platform/memory/zeroed_array.h"
@@ -52,11 +54,23 @@ void read_file(Editor& editor, std::span<std::uint8_t> text) {
     WindowRecord& record = editor.state.active;
     const auto handle = dos.open(file_name_of(record), platform::access::read_only_deny_write);
     if (!handle.ok()) fail(editor, "File not found");
-    const auto read = dos.read(handle.value, text.first(record.byte_count));
-    dos.close(handle.value);
-    if (!read.ok()) fail(editor, "File not found");
+    std::size_t held = 0;
+    if (record.line_ends == LineEnds::lf) {
+        // Read whole, then held with CR LF; never more than the check counted, should the
+        // file have changed since.
+        std::vector<std::uint8_t> file(max_loaded_bytes);
+        const auto read = dos.read(handle.value, file);
+        dos.close(handle.value);
+        if (!read.ok()) fail(editor, "File not found");
+        held = hold_file(std::span(file).first(read.value), LineEnds::lf, text.first(record.byte_count));
+    } else {
+        const auto read = dos.read(handle.value, text.first(record.byte_count));
+        dos.close(handle.value);
+        if (!read.ok()) fail(editor, "File not found");
+        held = read.value;
+    }
     record.host_file = dos.host_file(file_name_of(record));
-    build_index_from_text(text, static_cast<std::uint32_t>(read.value), record);
+    build_index_from_text(text, static_cast<std::uint32_t>(held), record);
 }
 
 }  // namespace
@@ -76,17 +90,20 @@ void document_start_sequence(Editor& editor) {
         state.start.new_document = true;
         name_new_document(state);
         record.host_file = {};
+        record.line_ends = LineEnds::cr_lf;
         record.top_line = 0;
         record.byte_count = new_document_bytes;
     } else {
         const auto found = editor.machine.dos().find_first(file_name_of(record), file_search_mask);
         if (!found.ok()) fail(editor, "File not found");
-        record.byte_count = found.value.size;
-        switch (check_loadable(editor.machine.dos(), file_name_of(record), record.byte_count)) {
+        const LoadableFile file = check_loadable(editor.machine.dos(), file_name_of(record), found.value.size);
+        switch (file.check) {
             case FileCheck::loadable: break;
             case FileCheck::too_large: fail(editor, "File too large");
             case FileCheck::unreadable: fail(editor, "File not found");
         }
+        record.byte_count = file.held_bytes;
+        record.line_ends = file.line_ends;
     }
 
     if (state.windows.split_view) {

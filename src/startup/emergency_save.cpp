@@ -41,10 +41,8 @@ std::string file_of(const EditorState& state, const WindowRecord& record) {
 platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
     const std::span<const std::uint8_t> store = document_text(editor, record);
     const std::span<const std::uint8_t> document = store.first(std::min<std::size_t>(record.byte_count, store.size()));
-    const std::span<const std::uint8_t> text = text_to_save(document);
-    platform::EmergencyCopy copy{file_of(editor.state, record), {text.begin(), text.end()}, {}};
+    platform::EmergencyCopy copy{file_of(editor.state, record), file_to_save(document, record.line_ends), {}};
     if (!copy.dos_name.empty()) copy.host_file = record.host_file.path;
-    copy.bytes.insert(copy.bytes.end(), file_end.begin(), file_end.end());
     return copy;
 }
 
