@@ -45,6 +45,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::f(8), load_file, S::split_view, load_file_after_restore},
     KeyBinding{keys::f(9), shell_to_dos, S::second_present},
     KeyBinding{keys::alt('m'), mark_block},
+    KeyBinding{keys::alt('p'), start_paste},
     KeyBinding{keys::alt('t'), insert_time},
     KeyBinding{keys::alt('d'), insert_date},
     KeyBinding{keys::alt('l'), delete_line_key},

@@ -196,4 +196,11 @@ Next mark_block(Editor& editor) {
     return Next::redraw;
 }
 
+Next start_paste(Editor& editor) {
+    InjectedText& injected = editor.state.injected;
+    injected.paste = {true, 0};
+    injected.paste_column = read_cursor(editor).column;
+    return Next::key_entry;
+}
+
 }  // namespace wup

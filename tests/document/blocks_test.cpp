@@ -86,6 +86,12 @@ std::string block_of(const Editor& editor) {
     return std::string(block.bytes.begin(), block.bytes.begin() + block.length);
 }
 
+void give_block(Editor& editor, std::string_view bytes) {
+    BlockBuffer& block = editor.state.block;
+    std::ranges::copy(bytes, block.bytes.begin());
+    block.length = static_cast<std::uint16_t>(bytes.size());
+}
+
 // Lines of 78 letters, one letter per line, so that every cell shows where it came from.
 std::string lettered_lines(int count) {
     std::string text;
@@ -400,6 +406,89 @@ TEST(BlockCapture, a_run_of_highlighted_cells_up_to_the_last_text_cell_still_end
     EXPECT_EQ(dispatch_key(t.editor, mark), Next::redraw);
     EXPECT_EQ(block_of(t.editor), "xxxx\r");
     EXPECT_EQ(t.editor.state.block.captured_rows, 1);
+}
+
+TEST(Paste, types_the_block_in_the_current_mode_each_row_from_the_paste_column) {
+    const std::string l = "0123456789ABCDEFGHIJ";
+    const std::string three_lines = l + "\r\n" + l + "\r\n" + l + "\r\nend";
+    struct Case {
+        const char* name;
+        std::string document;
+        std::string block;
+        Placement at;
+        std::string text;
+        CursorPosition cursor;
+        std::vector<std::uint16_t> tones = {};
+    };
+    const Case cases[] = {
+        {"overwrite mode writes over each line from the paste column", three_lines, "bcd\rhij\r",
+         {.row = 2, .column = 10, .insert_mode = false, .left_margin = 5},
+         "012345678bcdCDEFGHIJ\r\n012345678hijCDEFGHIJ\r\n" + l + "\r\nend\r\n", {4, 5}},
+        {"insert mode splits at each CR and inserts at the paste column of the new line", three_lines, "bcd\rhij\r",
+         {.row = 2, .column = 10, .left_margin = 3},
+         "012345678bcd\r\n  9ABCDEFhij\r\n  GHIJ\r\n" + l + "\r\n" + l + "\r\nend\r\n", {4, 3}},
+        {"a paste column past a line's end pads with spaces", "ab\r\ncd\r\nend", "bcd\rhij\r",
+         {.row = 2, .column = 6, .insert_mode = false}, "ab   bcd\r\ncd   hij\r\nend\r\n", {4, 1}},
+        {"the margin bell rings on every row", three_lines, "bcd\rhij\r",
+         {.row = 2, .column = 44, .insert_mode = false, .right_margin = 45},
+         l + std::string(23, ' ') + "bcd\r\n" + l + std::string(23, ' ') + "hij\r\n" + l + "\r\nend\r\n", {4, 1},
+         {bell, bell}},
+        {"on the last line every byte is refused", "abc\r\nend", "b\rh\r", {.row = 3, .column = 2, .insert_mode = false},
+         "abc\r\nend\r\n", {3, 2}, {refusal, refusal, refusal, refusal}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedDocument t;
+        t.give_document(c.document);
+        t.place(c.at);
+        give_block(t.editor, c.block);
+        run_keys(t, {paste});
+
+        EXPECT_EQ(t.text(), c.text);
+        EXPECT_EQ(t.cursor(), c.cursor);
+        EXPECT_EQ(t.tone_divisors(), c.tones);
+        EXPECT_TRUE(t.editor.state.active.modified);
+        EXPECT_FALSE(t.editor.state.injected.paste.active);
+        EXPECT_EQ(block_of(t.editor), c.block);  // it can be pasted again
+    }
+}
+
+TEST(Paste, a_copied_block_goes_in_wherever_the_cursor_stands_as_often_as_wanted) {
+    EditedDocument t;
+    t.give_document("abcdef\r\nghijkl\r\n\r\n\r\n\r\n");
+    t.place({.row = 2, .column = 2});
+    run_keys(t, {mark, R, R, D, keys::enter, copy, D, D, keys::home, paste, paste});
+    EXPECT_EQ(t.text(), "abcdef\r\nghijkl\r\nbcd\r\nhij\r\nbcd\r\nhij\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(t.cursor(), (CursorPosition{8, 1}));
+}
+
+TEST(Paste, keys_typed_during_a_paste_come_after_it) {
+    EditedDocument t;
+    t.give_document("0123\r\nend");
+    t.place({.row = 2, .column = 1});
+    give_block(t.editor, "bcd\r");
+    ASSERT_EQ(dispatch_key(t.editor, paste), Next::key_entry);
+    // Typed while the block is being pasted: the key waits in the keyboard buffer.
+    t.machine.type_ahead(platform::keystroke_for('Z'));
+    run_keys(t, {}, Next::key_entry);
+    EXPECT_EQ(t.text(), "bcd\r\nZ0123\r\nend\r\n");
+    EXPECT_EQ(t.cursor(), (CursorPosition{3, 2}));
+}
+
+TEST(Paste, the_size_limit_box_stops_the_paste_and_drops_the_keys_waiting) {
+    EditedDocument t;
+    t.give_document(document_of_size("abc\r\ndef\r\n", 63950));
+    t.place({.row = 2, .column = 2});
+    give_block(t.editor, "bcd\rhij\r");
+    ASSERT_EQ(dispatch_key(t.editor, paste), Next::key_entry);
+    t.machine.type_ahead(platform::keystroke_for('Z'));
+    run_keys(t, {}, Next::key_entry);
+    // 'b' takes the byte count past the limit; 'c' brings up the box and nothing more is typed.
+    EXPECT_EQ(t.text().substr(0, 10), "abbc\r\ndef\r");
+    EXPECT_EQ(t.editor.state.active.byte_count, 63951u);
+    EXPECT_EQ(t.machine.console(), std::vector<std::uint8_t>{0x07});
+    EXPECT_FALSE(t.editor.state.injected.paste.active);
+    EXPECT_EQ(t.cursor(), (CursorPosition{2, 3}));
 }
 
 }  // namespace
