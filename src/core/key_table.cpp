@@ -9,6 +9,7 @@
 #include "core/modes.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/screen_output.h"
+#include "document/blocks.h"
 #include "document/date_time.h"
 #include "document/editing.h"
 #include "startup/document_start.h"
@@ -43,6 +44,8 @@ constexpr std::array extended_keys{
     KeyBinding{keys::f(7), keys_panel, S::second_present},
     KeyBinding{keys::f(8), load_file, S::split_view, load_file_after_restore},
     KeyBinding{keys::f(9), shell_to_dos, S::second_present},
+    KeyBinding{keys::alt('m'), mark_block},
+    KeyBinding{keys::alt('p'), start_paste},
     KeyBinding{keys::alt('t'), insert_time},
     KeyBinding{keys::alt('d'), insert_date},
     KeyBinding{keys::alt('l'), delete_line_key},
