@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/margins.h"
 #include "core/modes.h"
+#include "core/windows.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/screen_output.h"
 #include "document/date_time.h"
@@ -43,10 +44,12 @@ constexpr std::array extended_keys{
     KeyBinding{keys::f(7), keys_panel, S::second_present},
     KeyBinding{keys::f(8), load_file, S::split_view, load_file_after_restore},
     KeyBinding{keys::f(9), shell_to_dos, S::second_present},
+    KeyBinding{keys::alt('w'), toggle_split_view},
     KeyBinding{keys::alt('t'), insert_time},
     KeyBinding{keys::alt('d'), insert_date},
     KeyBinding{keys::alt('l'), delete_line_key},
     KeyBinding{keys::alt('x'), exit_editor, S::second_present},
+    KeyBinding{keys::alt('s'), exchange_documents},
     KeyBinding{keys::del, delete_key},
 };
 
