@@ -32,7 +32,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::page_up, page_up},
     KeyBinding{keys::up, cursor_up},
     KeyBinding{keys::insert, toggle_insert_mode},
-    KeyBinding{keys::f(1), save_file, S::split_view},
+    KeyBinding{keys::f(1), save_file, S::split_view, save_file_after_restore},
     KeyBinding{keys::f(2), print_file},
     KeyBinding{keys::f(4), left_margin_right},
     KeyBinding{keys::f(3), left_margin_left},

@@ -84,15 +84,7 @@ public:
         return copy;
     }
 
-private:
-    static platform::TestMachineSetup setup_for(const SessionStart& start) {
-        platform::TestMachineSetup setup;
-        setup.ems_pages = start.size.ems_pages;
-        setup.conventional_kilobytes = start.size.conventional_kilobytes;
-        setup.command_tail = " ONE.TXT" + std::string(start.options);
-        return setup;
-    }
-
+    // Lets the program work through the keys pressed on the machine so far.
     void run() {
         if (exit_code_) {
             ADD_FAILURE() << "keys pressed after the program ended";
@@ -106,6 +98,15 @@ private:
             exit_code_ = exit.code;
         }
         next_ = Next::key_entry;
+    }
+
+private:
+    static platform::TestMachineSetup setup_for(const SessionStart& start) {
+        platform::TestMachineSetup setup;
+        setup.ems_pages = start.size.ems_pages;
+        setup.conventional_kilobytes = start.size.conventional_kilobytes;
+        setup.command_tail = " ONE.TXT" + std::string(start.options);
+        return setup;
     }
 
     Next next_ = Next::start_document;
