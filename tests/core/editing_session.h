@@ -1,6 +1,7 @@
 // The program as a user runs it, on a test machine: started with a file named on the
 // command line, every key going through the main loop. The keys are given in batches; each
-// batch runs until the program waits for a key the test has not pressed yet.
+// batch runs until the program waits for a key the test has not pressed yet. A batch holds
+// whole dialogs: one that ends inside a dialog leaves it for good, its screen not restored.
 #pragma once
 
 #include <gtest/gtest.h>
