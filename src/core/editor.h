@@ -46,6 +46,9 @@ struct EditorState {
 
     NumberFields numbers;
     std::uint8_t box_background = 0;
+    // The save dialog drew the document's name into the bottom frame: a screen restore after
+    // the dialog takes it back, and it is drawn again.
+    bool saved_name_drawn = false;
 };
 
 // The right window of the split view has the cursor.

@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/margins.h"
 #include "core/modes.h"
+#include "core/windows.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/screen_output.h"
 #include "document/blocks.h"
@@ -32,7 +33,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::page_up, page_up},
     KeyBinding{keys::up, cursor_up},
     KeyBinding{keys::insert, toggle_insert_mode},
-    KeyBinding{keys::f(1), save_file, S::split_view},
+    KeyBinding{keys::f(1), save_file, S::split_view, save_file_after_restore},
     KeyBinding{keys::f(2), print_file},
     KeyBinding{keys::f(4), left_margin_right},
     KeyBinding{keys::f(3), left_margin_left},
@@ -44,12 +45,14 @@ constexpr std::array extended_keys{
     KeyBinding{keys::f(7), keys_panel, S::second_present},
     KeyBinding{keys::f(8), load_file, S::split_view, load_file_after_restore},
     KeyBinding{keys::f(9), shell_to_dos, S::second_present},
+    KeyBinding{keys::alt('w'), toggle_split_view},
     KeyBinding{keys::alt('m'), mark_block},
     KeyBinding{keys::alt('p'), start_paste},
     KeyBinding{keys::alt('t'), insert_time},
     KeyBinding{keys::alt('d'), insert_date},
     KeyBinding{keys::alt('l'), delete_line_key},
     KeyBinding{keys::alt('x'), exit_editor, S::second_present},
+    KeyBinding{keys::alt('s'), exchange_documents},
     KeyBinding{keys::del, delete_key},
 };
 

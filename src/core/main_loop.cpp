@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "core/key_table.h"
 #include "core/keys.h"
 #include "core/redraw.h"
+#include "core/windows.h"
 #include "document/editing.h"
 #include "startup/document_start.h"
 
@@ -60,7 +60,7 @@ Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
     switch (key.character) {
         case keys::backspace_character: return backspace_key(editor);
         case keys::enter_character: return enter_key(editor);
-        case keys::tab_character: return tab_stop(editor);
+        case keys::tab_character: return tab_key(editor);
         default: break;
     }
     // Esc, the Ctrl+letters and the other control characters do nothing.

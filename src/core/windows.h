@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/next.h"
 #include "document/window_record.h"
 
 namespace wup {
@@ -46,5 +47,19 @@ struct Windows {
     bool split_view = false;
     bool right_active = false;  // never set while the split view is off
 };
+
+struct Editor;
+
+// Alt+W: the split view on or off. The first time it sets up the second document, or shows
+// the allocation error, which then comes back at every later Alt+W.
+Next toggle_split_view(Editor& editor);
+// Tab: in the split view the cursor goes to the other window, in the single window to the
+// next tab stop.
+Next tab_key(Editor& editor);
+// Tab in the split view: the other window's document becomes the active one.
+Next switch_windows(Editor& editor);
+// Alt+S: with the split view off and a second document, the two documents change places in
+// the single window; otherwise nothing happens.
+Next exchange_documents(Editor& editor);
 
 }  // namespace wup

@@ -8,6 +8,8 @@ namespace wup {
 struct Editor;
 
 Next save_file(Editor& editor);    // F1
+// After the screen has been restored around F1: the bottom frame names the document as saved.
+Next save_file_after_restore(Editor& editor, Next next);
 Next print_file(Editor& editor);   // F2
 Next keys_panel(Editor& editor);   // F7
 Next load_file(Editor& editor);    // F8: Next::start_document when a file was chosen

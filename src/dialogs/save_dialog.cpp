@@ -92,6 +92,7 @@ void run_dialog(Editor& editor) {
         }
         clear_file_name_area(editor);
         draw_file_name(editor);
+        state.saved_name_drawn = true;
         if (!write_and_close(dos, created.value, file_to_save(active_document(editor), record.line_ends))) {
             // The name stays, in the record, the frame and the field, to try again.
             show_field_message(editor, write_error);
@@ -115,8 +116,21 @@ void save_dialog(Editor& editor) {
 }  // namespace
 
 Next save_file(Editor& editor) {
+    editor.state.saved_name_drawn = false;
     save_dialog(editor);
     return Next::redraw;
+}
+
+Next save_file_after_restore(Editor& editor, Next next) {
+    EditorState& state = editor.state;
+    // The restored screen shows the frame as it was before the dialog, with the old name.
+    if (state.saved_name_drawn && state.windows.split_view) {
+        clear_file_name_area(editor);
+        draw_file_name(editor);
+        draw_byte_count(editor);
+    }
+    state.saved_name_drawn = false;
+    return next;
 }
 
 }  // namespace wup

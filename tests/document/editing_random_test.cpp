@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keys.h"
 #include "core/main_loop.h"
 #include "core/redraw.h"
 #include "document/edited_document.h"
@@ -150,13 +151,15 @@ TEST(RandomEditing, random_keys_keep_the_index_true_and_every_byte_inside_the_st
             if (!injecting(state) && one_in(random, 40)) start_paste(t, random);
             if (one_in(random, 30)) t.machine.type_ahead(platform::keys::home);
             if (!injecting(state) && t.machine.keys_left() == 0) {
-                const Keystroke key = random_key(random);
-                // In the split view Tab goes to the other window's document, which this test has not.
-                t.machine.press(key == platform::keys::tab && state.windows.split_view ? platform::keys::right : key);
+                t.machine.press(random_key(random));
             }
 
+            // In the split view Tab goes to the other window's document, which this test has
+            // not: a typed or pasted Tab moves right instead.
+            const Keystroke obtained = obtain_keystroke(t.editor);
+            const bool tab = platform::key_character(obtained) == keys::tab_character;
+            const Keystroke key = tab && state.windows.split_view ? platform::keys::right : obtained;
             // The redraw reads every line the window shows; one turn in four is enough for it.
-            const Keystroke key = obtain_keystroke(t.editor);
             if (dispatch_key(t.editor, key) == Next::redraw && one_in(random, 4)) redraw(t.editor);
 
             ASSERT_EQ(check_invariants(store, state.active), std::nullopt) << "seed " << seed << ", key " << k;

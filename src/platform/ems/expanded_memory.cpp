@@ -41,6 +41,8 @@ ExpandedMemory::ExpandedMemory(std::uint16_t total_pages)
 }
 
 std::optional<std::uint8_t> ExpandedMemory::refusal(Function function) const {
+    // Every function asks here first.
+    if (observer_) observer_(function);
     if (!installed_) return ems_status::software_malfunction;
     const auto forced = forced_.find(function);
     if (forced != forced_.end()) return forced->second;

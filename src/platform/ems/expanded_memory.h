@@ -7,9 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -103,8 +105,10 @@ public:
     // bytes, and what is written there reaches no logical page.
     std::span<std::uint8_t, frame_bytes> frame() { return frame_; }
 
-    // Test aids: make every later call of `function` answer `status` (ok clears it).
+    // Test aids: make every later call of `function` answer `status` (ok clears it); have
+    // `observer` told of every call as it starts (an empty function stops it).
     void force_status(Function function, std::uint8_t status);
+    void observe_calls(std::function<void(Function)> observer) { observer_ = std::move(observer); }
     std::size_t handles_in_use() const { return handles_.size(); }
     std::uint16_t pages_in_use() const;
 
@@ -137,6 +141,7 @@ private:
     PageMap mapped_{};
     std::array<std::uint8_t, frame_bytes> frame_{};
     std::map<Function, std::uint8_t> forced_;
+    std::function<void(Function)> observer_;
 };
 
 }  // namespace wup::platform

@@ -388,5 +388,21 @@ TEST(ExpandedMemory, a_forced_status_fails_that_function_alone_until_cleared) {
     EXPECT_EQ(ems.get_mappable_physical_pages().value, 0);
 }
 
+TEST(ExpandedMemory, an_observer_is_told_of_every_call_refused_or_not_in_order) {
+    ExpandedMemory ems(8);
+    std::vector<Function> calls;
+    ems.observe_calls([&](Function function) { calls.push_back(function); });
+    ems.force_status(Function::allocate, ems_status::not_enough_pages);
+    Context context{};
+    EXPECT_FALSE(ems.allocate(4).ok());
+    EXPECT_TRUE(ems.get_status().ok());
+    ems.get_and_set_page_map(context, context);
+    EXPECT_EQ(calls, (std::vector<Function>{Function::allocate, Function::get_status, Function::page_map_context}));
+
+    ems.observe_calls({});
+    ems.get_status();
+    EXPECT_EQ(calls.size(), 3u);
+}
+
 }  // namespace
 }  // namespace wup::platform
