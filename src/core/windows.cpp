@@ -14,13 +14,10 @@ namespace wup {
 
 namespace {
 
-constexpr std::uint8_t divider_attribute = 0x01;
 constexpr std::uint8_t single_vertical = 0xB3;
 constexpr std::uint8_t ruler_tick = 0xD1;
 constexpr std::uint8_t blank_cell = 0x00;
 constexpr int ruler_row = 1;
-constexpr int left_divider_column = 39;
-constexpr int right_divider_column = 40;
 // A ruler cell with these attribute bits set marks the cursor's column.
 constexpr std::uint8_t cursor_column_mark = 0x70;
 

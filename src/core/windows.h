@@ -18,6 +18,11 @@ constexpr std::uint8_t full_window_first_column = 1;
 constexpr std::uint8_t right_window_first_column = 41;
 constexpr std::uint8_t split_window_width = 38;
 
+// The split view's dividers: │ in these two columns of the text rows.
+constexpr int left_divider_column = 39;
+constexpr int right_divider_column = 40;
+constexpr std::uint8_t divider_attribute = 0x01;
+
 struct WindowGeometry {
     std::uint8_t first_cursor_column = 1;
     std::uint8_t last_cursor_column = 78;

@@ -116,16 +116,19 @@ void capture(Editor& editor) {
     if (in_selection) end_row(block);
 }
 
-// Every highlighted cell of the text rows gets the screen colour again. The redraw repaints
-// only the active window, so a highlight left beside it in the split view would otherwise be
-// taken for part of the next selection.
+// Every highlighted cell of the text rows gets the screen colour again, the dividers of the
+// split view their own. The redraw repaints only the active window, so a highlight left
+// beside it would otherwise be taken for part of the next selection.
 void clear_highlight(Editor& editor) {
     platform::Video& video = editor.machine.video();
     const std::uint8_t screen_colour = editor.state.config.screen_colour;
+    const bool split_view = editor.state.windows.split_view;
     for (int row = first_text_row; row <= last_text_row; ++row) {
         for (int column = 0; column < platform::screen_columns; ++column) {
             const platform::CharacterCell cell = video.cell(row, column);
-            if (highlighted(cell.attribute)) video.set_cell(row, column, {cell.character, screen_colour});
+            if (!highlighted(cell.attribute)) continue;
+            const bool divider = split_view && (column == left_divider_column || column == right_divider_column);
+            video.set_cell(row, column, {cell.character, divider ? divider_attribute : screen_colour});
         }
     }
 }

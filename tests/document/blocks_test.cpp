@@ -338,6 +338,13 @@ TEST(BlockCapture, cells_left_highlighted_beside_the_window_are_not_captured_aga
         if (first_end == keys::escape) first = {mark, R, R, R, R, R, R, R, D, keys::escape};
         run_keys(t, first);
         EXPECT_EQ(highlighted_cells(t.machine.video()), 0);
+        // The dividers it ran across get their own colour back, the right window's text the
+        // screen colour.
+        for (const int row : {2, 3}) {
+            EXPECT_EQ(t.machine.attribute(row, 39), 0x01);
+            EXPECT_EQ(t.machine.attribute(row, 40), 0x01);
+            EXPECT_EQ(t.machine.attribute(row, 41), 0x07);
+        }
 
         // One cell three lines further down, then Cut: one line goes, not three.
         run_keys(t, {D, D, D, mark, keys::enter, cut});

@@ -197,6 +197,46 @@ TEST(EmergencySave, a_new_document_goes_to_WUP_save_in_the_working_directory) {
     }
 }
 
+// Both documents are kept, also when the other one's pages are not in the frame, and a
+// document saved before the end is not copied.
+TEST(EmergencySave, the_changes_of_both_documents_are_kept_whichever_window_is_active) {
+    struct Session {
+        const char* what;
+        std::vector<Keystroke> keys;  // after "New " was typed in NOTES.TXT
+        std::optional<std::string> notes_copy;
+        std::optional<std::string> new_copy;
+    };
+    const Keystroke tab = keys::tab;
+    const std::vector<Keystroke> into_right = {keys::alt('w'), tab, 'T', 'w', 'o'};
+    auto then = [&](std::vector<Keystroke> more) {
+        std::vector<Keystroke> all = into_right;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const Session sessions[] = {
+        {"the right window active", into_right, "New Old text\r\n\x1A", "Two\r\n\x1A"},
+        {"back in the left window", then({tab}), "New Old text\r\n\x1A", "Two\r\n\x1A"},
+        {"the split view closed from the right", then({keys::alt('w')}), "New Old text\r\n\x1A", "Two\r\n\x1A"},
+        {"the left document saved first", then({tab, keys::f(1), keys::enter}), std::nullopt, "Two\r\n\x1A"},
+        {"only the left document changed", {keys::alt('w')}, "New Old text\r\n\x1A", std::nullopt},
+    };
+    for (const std::uint16_t ems_pages : {std::uint16_t{64}, std::uint16_t{0}}) {
+        for (const Session& session : sessions) {
+            SCOPED_TRACE(std::string(session.what) + (ems_pages == 0 ? ", no expanded memory" : ", expanded memory"));
+            platform::TestMachineSetup setup = with_tail(" notes.txt");
+            setup.ems_pages = ems_pages;
+            StartupMachine run(setup);
+            run.drive.write("notes.txt", "Old text\r\n");
+            run.machine.type("New ");
+            for (const Keystroke key : session.keys) run.machine.press(key);
+            run.machine.end_session(SIGHUP);
+            EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 1);
+            EXPECT_EQ(host_file(run.drive.path() / "notes.txt.save"), session.notes_copy);
+            EXPECT_EQ(host_file(run.drive.path() / "WUP.save"), session.new_copy);
+        }
+    }
+}
+
 TEST(EmergencySave, a_document_whose_directory_is_gone_goes_to_the_working_directory_if_that_is_still_there) {
     for (const bool working_directory_gone : {false, true}) {
         SCOPED_TRACE(working_directory_gone ? "working directory gone too" : "only the file's directory gone");
