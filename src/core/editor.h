@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/memory/zeroed_array.h"
 #include "startup/configuration.h"
+#include "tools/calculator_state.h"
 #include "tools/number_fields.h"
 
 namespace wup {
@@ -45,6 +46,7 @@ struct EditorState {
     BlockBuffer block;
 
     NumberFields numbers;
+    CalculatorState calculator;
     std::uint8_t box_background = 0;
 };
 
