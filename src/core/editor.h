@@ -16,6 +16,7 @@
 #include "platform/memory/zeroed_array.h"
 #include "startup/configuration.h"
 #include "tools/calculator_state.h"
+#include "tools/help_viewer_state.h"
 #include "tools/number_fields.h"
 
 namespace wup {
@@ -47,6 +48,7 @@ struct EditorState {
 
     NumberFields numbers;
     CalculatorState calculator;
+    HelpViewerState help;
     std::uint8_t box_background = 0;
 };
 

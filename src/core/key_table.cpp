@@ -14,6 +14,7 @@
 #include "startup/document_start.h"
 #include "startup/exit_prompt.h"
 #include "tools/calculator.h"
+#include "tools/help_viewer.h"
 
 namespace wup {
 
@@ -49,6 +50,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::alt('d'), insert_date},
     KeyBinding{keys::alt('l'), delete_line_key},
     KeyBinding{keys::alt('x'), exit_editor, S::second_present},
+    KeyBinding{keys::ctrl_f(1), help_viewer, S::second_present},
     KeyBinding{keys::del, delete_key},
 };
 
