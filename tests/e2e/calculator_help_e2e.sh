@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # F10 works out an expression in the calculator panel; Ctrl+F1 shows the help file that
 # `cmake --install` put beside the installed program, found from the program's own place
-# without WUPHLP. Both give the edit screen back.
+# without WUPHLP, as the built program finds the build's. Both give the edit screen back.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # The build tree the tested program was built in: its program lies in src/.
@@ -75,6 +75,18 @@ pass "the installed help file: the menu, a topic, its next page and back"
 
 keys M-x
 wait_for '^exit code 0$'
+
+# The program in the build tree finds the build's own help file the same way, when drive C:
+# holds the build tree.
+type_line "clear; WUP_DRIVE_C=/ env -u WUPHLP $WUP notes.txt; echo \"exit code \$?\""
+wait_for 'NOTES\.TXT'
+keys C-F1
+wait_for 'WUP HELP'
+keys 8
+wait_gone 'WUP HELP'
+keys M-x
+wait_for '^exit code 0$'
+pass "the build tree's help file"
 
 # Without the help file anywhere, Ctrl+F1 says so and the editor goes on.
 type_line "clear; WUPHLP=C:\\\\NOWHERE $WORK/prefix/bin/wup notes.txt; echo \"exit code \$?\""
