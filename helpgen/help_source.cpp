@@ -67,8 +67,8 @@ void add_page(const Source& source, std::vector<Page>& pages, std::size_t first_
     while (count > 0 && is_blank(lines[count - 1])) --count;
     if (count > help_file::records_per_page) {
         refuse(source, first_line + help_file::records_per_page,
-               "page " + std::to_string(pages.size() + 1) + " has " + std::to_string(count) + " lines; a help page holds " +
-                   std::to_string(help_file::records_per_page));
+               "page " + std::to_string(pages.size() + 1) + " has " + std::to_string(count) +
+                   " lines; a help page holds " + std::to_string(help_file::records_per_page));
     }
     Page page;
     page.first_line = first_line;
@@ -106,7 +106,9 @@ std::vector<Page> read_pages(const Source& source) {
     std::optional<std::size_t> page_start;  // index of the page's first line
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (is_page_marker(lines[i])) {
-            if (page_start) add_page(source, pages, *page_start + 1, std::span(lines).subspan(*page_start, i - *page_start));
+            if (page_start) {
+                add_page(source, pages, *page_start + 1, std::span(lines).subspan(*page_start, i - *page_start));
+            }
             page_start = i + 1;
         } else if (!page_start && !is_blank(lines[i])) {
             refuse(source, i + 1, "text before the first \"@page\" line");

@@ -1,7 +1,6 @@
 // Builds the help file from its readable source:
 //   wup_helpgen OUTPUT MENU TOPIC1 ... TOPIC7
 // On a fault in the source it says where and writes nothing.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>

@@ -229,7 +229,9 @@ void show_outcome(Editor& editor, Calculation outcome) {
         case Calculation::result: show_result(editor); break;
         case Calculation::invalid_format: show_format_error(editor, invalid_format_message); break;
         case Calculation::invalid_decimal_format: show_format_error(editor, invalid_decimal_message); break;
-        case Calculation::overflow: write_text(editor, overflow_message, attribute::notice, decimal_row, text_column); break;
+        case Calculation::overflow:
+            write_text(editor, overflow_message, attribute::notice, decimal_row, text_column);
+            break;
     }
 }
 

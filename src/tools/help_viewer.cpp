@@ -22,7 +22,9 @@ constexpr int first_page_row = 2;
 constexpr int first_page_column = 1;
 
 constexpr int screen_row_of_record(std::size_t record) { return first_page_row + static_cast<int>(record); }
-constexpr int screen_column_of(std::size_t record_column) { return first_page_column + static_cast<int>(record_column); }
+constexpr int screen_column_of(std::size_t record_column) {
+    return first_page_column + static_cast<int>(record_column);
+}
 
 constexpr int first_item_row = screen_row_of_record(help_file::first_item_record);
 constexpr int last_item_row = first_item_row + static_cast<int>(help_file::item_count) - 1;
@@ -91,7 +93,8 @@ void show_page(Editor& editor) {
     for (std::size_t record = 0; record < help_file::records_per_page; ++record) {
         for (std::size_t column = 0; column < help_file::shown_bytes; ++column) {
             const std::uint8_t character = help.page[record * help_file::record_bytes + column];
-            video.set_cell(screen_row_of_record(record), screen_column_of(column), {character, attribute_of(character)});
+            video.set_cell(screen_row_of_record(record), screen_column_of(column),
+                           {character, attribute_of(character)});
         }
     }
 }

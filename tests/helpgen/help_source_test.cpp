@@ -71,7 +71,7 @@ TEST(HelpSource, a_source_that_does_not_fit_the_pages_is_refused_with_its_place)
         {"@page\n" + lines(21), "t.txt:22: page 1 has 21 lines; a help page holds 20"},
         {"@page\nx\n@page\n" + lines(20) + "\n" + lines(1), "t.txt:24: page 2 has 22 lines; a help page holds 20"},
         {"@page\nok\n" + std::string(79, 'w') + "\n", "t.txt:3: the line has 79 characters; a help page is 78 wide"},
-        {"@page\n" + std::string(60, 'w') + std::string(20, "═"[0]) + "\n", "t.txt:2: the line is not UTF-8 text"},
+        {"@page\ncut \xE2\x95 short\n", "t.txt:2: the line is not UTF-8 text"},
         {"@page\na\tb\n", "t.txt:2: column 2: a control character (a tab?); write blanks instead"},
         {"@page\n5 €\n", "t.txt:2: column 3: '€' is not in code page 437"},
         {"@page\n♪\n", "t.txt:2: column 1: '♪' is a line end in the help file"},
@@ -88,7 +88,8 @@ TEST(HelpSource, the_file_holds_31_pages_of_records_ended_by_cr_lf_in_the_order_
     for (std::size_t page = 0; page < help_file::page_count; ++page) {
         const std::size_t start = page * help_file::page_bytes;
         const std::string first(file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start + 78));
-        EXPECT_EQ(first, (page == 0 ? std::string("MENU") : "PAGE " + std::to_string(page)).append(page == 0 ? 74 : page < 10 ? 72 : 71, ' '));
+        const std::string text = page == 0 ? "MENU" : "PAGE " + std::to_string(page);
+        EXPECT_EQ(first, text + blanks(78 - text.size()));
         for (std::size_t record = 0; record < help_file::records_per_page; ++record) {
             const std::size_t end = start + record * help_file::record_bytes + 78;
             ASSERT_EQ(file[end], '\r');

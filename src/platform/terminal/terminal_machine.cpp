@@ -89,7 +89,8 @@ fs::path program_directory() {
 // the one the build was configured to install into.
 fs::path help_directory() {
     const fs::path from_program = program_directory();
-    const fs::path beside = from_program.empty() ? fs::path() : (from_program / data_directory_from_program).lexically_normal();
+    const fs::path beside =
+        from_program.empty() ? fs::path() : (from_program / data_directory_from_program).lexically_normal();
     if (has_help_file(beside)) return beside;
     if (has_help_file(installed_data_directory)) return installed_data_directory;
     return beside.empty() ? fs::path(installed_data_directory) : beside;
