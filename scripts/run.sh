@@ -8,7 +8,7 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 echo "Building WUP in $root/build (the first build takes a minute) ..." >&2
 if ! { cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$root/build" --target wup; } >"$log" 2>&1; then
+       cmake --build "$root/build" --target wup wup_help_file; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "The build failed; the messages above say why." >&2
   exit 1

@@ -15,6 +15,8 @@
 #include "platform/machine.h"
 #include "platform/memory/zeroed_array.h"
 #include "startup/configuration.h"
+#include "tools/calculator_state.h"
+#include "tools/help_viewer_state.h"
 #include "tools/number_fields.h"
 
 namespace wup {
@@ -45,6 +47,8 @@ struct EditorState {
     BlockBuffer block;
 
     NumberFields numbers;
+    CalculatorState calculator;
+    HelpViewerState help;
     std::uint8_t box_background = 0;
     // The save dialog drew the document's name into the bottom frame: a screen restore after
     // the dialog takes it back, and it is drawn again.

@@ -15,6 +15,8 @@
 #include "document/editing.h"
 #include "startup/document_start.h"
 #include "startup/exit_prompt.h"
+#include "tools/calculator.h"
+#include "tools/help_viewer.h"
 
 namespace wup {
 
@@ -45,6 +47,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::f(7), keys_panel, S::second_present},
     KeyBinding{keys::f(8), load_file, S::split_view, load_file_after_restore},
     KeyBinding{keys::f(9), shell_to_dos, S::second_present},
+    KeyBinding{keys::f(10), hex_calculator, S::second_present},
     KeyBinding{keys::alt('w'), toggle_split_view},
     KeyBinding{keys::alt('m'), mark_block},
     KeyBinding{keys::alt('p'), start_paste},
@@ -53,6 +56,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::alt('l'), delete_line_key},
     KeyBinding{keys::alt('x'), exit_editor, S::second_present},
     KeyBinding{keys::alt('s'), exchange_documents},
+    KeyBinding{keys::ctrl_f(1), help_viewer, S::second_present},
     KeyBinding{keys::del, delete_key},
 };
 

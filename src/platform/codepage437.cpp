@@ -96,6 +96,39 @@ std::string utf8_encode(char32_t glyph) {
     return out;
 }
 
+std::optional<std::u32string> utf8_decode(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<std::uint8_t>(text[at]);
+        std::size_t length = 0;
+        char32_t glyph = 0;
+        char32_t smallest = 0;
+        if (lead < 0x80) {
+            length = 1, glyph = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, glyph = lead & 0x1Fu, smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, glyph = lead & 0x0Fu, smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, glyph = lead & 0x07u, smallest = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (at + length > text.size()) return std::nullopt;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<std::uint8_t>(text[at + i]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            glyph = (glyph << 6) | (next & 0x3Fu);
+        }
+        if (glyph < smallest || glyph > 0x10FFFF || (glyph >= 0xD800 && glyph <= 0xDFFF)) return std::nullopt;
+        out += glyph;
+        at += length;
+    }
+    return out;
+}
+
 std::string cp437_to_utf8(std::span<const std::uint8_t> bytes) {
     std::string out;
     out.reserve(bytes.size());

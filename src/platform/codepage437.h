@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace wup::platform {
 
@@ -21,5 +22,8 @@ char cp437_to_ascii(std::uint8_t byte);
 // Console text (banner, messages) as UTF-8; CR, LF, TAB, BEL and BS stay control characters.
 std::string cp437_to_utf8(std::span<const std::uint8_t> bytes);
 std::string utf8_encode(char32_t glyph);
+// The code points of UTF-8 text; nothing when it is not well-formed UTF-8 (a stray or
+// missing continuation byte, an overlong form, a surrogate, a value past U+10FFFF).
+std::optional<std::u32string> utf8_decode(std::string_view text);
 
 }  // namespace wup::platform

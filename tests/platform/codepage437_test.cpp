@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace wup::platform {
@@ -51,6 +54,30 @@ TEST(CodePage437, ascii_keeps_its_codes_and_unknown_glyphs_have_none) {
 TEST(CodePage437, console_text_becomes_utf8_with_its_line_ends_kept) {
     const std::vector<std::uint8_t> text{'a', 0x0D, 0x0A, 0x09, 0x07, 0x08, 0xC4, 0xB3, 0x11, 0x00};
     EXPECT_EQ(cp437_to_utf8(text), "a\r\n\t\a\b─│◄ ");
+}
+
+TEST(CodePage437, utf8_text_decodes_to_its_code_points_and_malformed_text_to_nothing) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::u32string> decoded;
+    };
+    const Case cases[] = {
+        {"", U""},
+        {"a\r\n", U"a\r\n"},
+        {"╔═╗ é", U"╔═╗ é"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"\xE2\x95", std::nullopt},          // cut short
+        {"\x95", std::nullopt},              // a continuation byte alone
+        {"\xC1\x81", std::nullopt},          // an overlong A
+        {"\xED\xA0\x80", std::nullopt},      // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt},  // past U+10FFFF
+        {"\xFF", std::nullopt},
+        {"\xC3(", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(utf8_decode(c.text), c.decoded);
+    }
 }
 
 TEST(CodePage437, the_nearest_ascii_draws_frames_and_blocks) {

@@ -33,15 +33,15 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-#ifdef WUP_DATA_DIR
-constexpr const char* installed_data_directory = WUP_DATA_DIR;
+#ifdef WUP_DATA_DIR_FROM_PROGRAM
+constexpr const char* data_directory_from_program = WUP_DATA_DIR_FROM_PROGRAM;
+#else
+constexpr const char* data_directory_from_program = "../share/wup";
+#endif
+#ifdef WUP_INSTALLED_DATA_DIR
+constexpr const char* installed_data_directory = WUP_INSTALLED_DATA_DIR;
 #else
 constexpr const char* installed_data_directory = "/usr/local/share/wup";
-#endif
-#ifdef WUP_SOURCE_DATA_DIR
-constexpr const char* source_data_directory = WUP_SOURCE_DATA_DIR;
-#else
-constexpr const char* source_data_directory = "";
 #endif
 constexpr const char* help_file_name = "wup.hlp";
 
@@ -77,13 +77,23 @@ bool has_help_file(const fs::path& directory) {
     return !directory.empty() && fs::is_regular_file(directory / help_file_name, error);
 }
 
-// The directory the help viewer is sent to when the host names none: the installed one, or
-// the source tree's when a build runs from there before it was installed.
+// The directory of the running program, wherever it was installed or built.
+fs::path program_directory() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program.parent_path();
+}
+
+// The directory the help viewer is sent to when the host names none: the data directory
+// beside the program (bin/../share/wup, or the build tree's share/wup beside src/), else
+// the one the build was configured to install into.
 fs::path help_directory() {
-    if (!has_help_file(installed_data_directory) && has_help_file(source_data_directory)) {
-        return source_data_directory;
-    }
-    return installed_data_directory;
+    const fs::path from_program = program_directory();
+    const fs::path beside =
+        from_program.empty() ? fs::path() : (from_program / data_directory_from_program).lexically_normal();
+    if (has_help_file(beside)) return beside;
+    if (has_help_file(installed_data_directory)) return installed_data_directory;
+    return beside.empty() ? fs::path(installed_data_directory) : beside;
 }
 
 // The host file a DOS program path names. A path that lies outside drive C: is passed on as

@@ -117,6 +117,7 @@ std::optional<Keystroke> TestMachine::peek_key() {
 
 void TestMachine::sleep_until_tick(std::uint32_t tick) {
     check_session(Wait::pause);
+    if (pause_hook_) pause_hook_();
     now_ = std::max(now_, tick);
 }
 
