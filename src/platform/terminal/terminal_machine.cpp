@@ -19,7 +19,9 @@
 #include "platform/terminal/crash_rescue.h"
 #include "platform/terminal/environment_block.h"
 #include "platform/terminal/host_clock.h"
+#include "platform/terminal/screen_view.h"
 #include "platform/terminal/settings.h"
+#include "platform/terminal/small_terminal_notice.h"
 #include "platform/terminal/spooler_printer.h"
 #include "platform/terminal/terminal_hand_over.h"
 #include "platform/terminal/terminal_input.h"
@@ -157,6 +159,9 @@ struct TerminalMachine::Parts {
     CursorPosition cursor_at_start;
     bool drawn = false;
     std::vector<std::string> held_messages;  // for standard error once the edit screen is gone
+    // Ctrl+C from the notice of a terminal too small for the edit screen could not keep a
+    // copy of the unsaved changes: what it wrote of them. The next Ctrl+C leaves without.
+    std::optional<std::vector<std::string>> copy_failure;
     // Where each document's emergency copy may go, by DOS name: looked up once, not at every key.
     std::map<std::string, std::vector<fs::path>> copy_places;
 
@@ -199,19 +204,6 @@ struct TerminalMachine::Parts {
                     video.cursor_position() != cursor_at_start;
         }
         return drawn;
-    }
-
-    void bring_up_to_date(const Video& video) {
-        if (!has_drawn(video)) return;
-        while (!screen.show(video)) {
-            if (fits_screen(screen.size())) {
-                end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
-            }
-            // Too small: its notice is shown; wait for it to grow, keeping the keys.
-            if (input.closed()) throw HostEnded{0};
-            await(std::nullopt);
-        }
-        rescue.set_screen(screen.leaving_bytes(), screen.active());
     }
 
     void restore() {
@@ -280,7 +272,7 @@ Keystroke TerminalMachine::wait_key() {
         }
         // The terminal went away: no key will ever come.
         if (parts.input.closed()) throw HostEnded{0};
-        parts.bring_up_to_date(video());
+        bring_up_to_date();
         if (!parts.keys.empty()) continue;  // typed while the terminal was too small
         keep_ready_for_crash();
         parts.await(std::nullopt);
@@ -300,7 +292,7 @@ void TerminalMachine::sleep_until_tick(std::uint32_t tick) {
     Parts& parts = *parts_;
     for (;;) {
         parts.take_input();
-        parts.bring_up_to_date(video());
+        bring_up_to_date();
         if (static_cast<std::int32_t>(parts.clock.ticks() - tick) >= 0) return;
         parts.await(parts.clock.time_of(tick));
     }
@@ -309,7 +301,7 @@ void TerminalMachine::sleep_until_tick(std::uint32_t tick) {
 void TerminalMachine::frame_pause() {
     Parts& parts = *parts_;
     parts.take_input();
-    parts.bring_up_to_date(video());
+    bring_up_to_date();
     const Clock::time_point deadline = Clock::now() + frame_pause_length;
     while (Clock::now() < deadline) parts.await(deadline);
 }
@@ -320,7 +312,7 @@ BcdDate TerminalMachine::rtc_date() { return bcd_date(local_now()); }
 void TerminalMachine::tone(std::uint16_t, std::uint16_t duration) {
     // The bell goes with what is on the screen at that moment.
     parts_->take_input();
-    parts_->bring_up_to_date(video());
+    bring_up_to_date();
     parts_->screen.bell();
     wait_ticks(static_cast<std::uint16_t>(ticks()), duration);
 }
@@ -366,6 +358,67 @@ void TerminalMachine::host_message(std::string_view line) {
         return;
     }
     write_to(STDERR_FILENO, std::string(line) + "\n");
+}
+
+void TerminalMachine::bring_up_to_date() {
+    Parts& parts = *parts_;
+    if (!parts.has_drawn(video())) return;
+    std::optional<SmallTerminalExit> way_out;
+    while (!parts.screen.show(video())) {
+        if (screen_fit(parts.screen.size()) != ScreenFit::too_small) {
+            parts.end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
+        }
+        // Too small: its notice is shown; wait for it to grow, keeping the keys, unless
+        // Ctrl+C comes.
+        if (!way_out) {
+            way_out = parts.copy_failure       ? SmallTerminalExit::leaves_without_copy
+                      : unsaved_work().empty() ? SmallTerminalExit::leaves
+                                               : SmallTerminalExit::keeps_a_copy;
+        }
+        parts.screen.show_notice(small_terminal_notice(parts.screen.size(), *way_out));
+        if (parts.input.closed()) throw HostEnded{0};
+        const std::size_t typed_before = parts.keys.size();
+        parts.await(std::nullopt);
+        // A Ctrl+C typed to the notice is the notice's, not the editor's.
+        const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(0x03);
+        const auto typed = parts.keys.begin() + static_cast<std::ptrdiff_t>(std::min(typed_before, parts.keys.size()));
+        if (std::find(typed, parts.keys.end(), ctrl_c) != parts.keys.end()) {
+            parts.keys.erase(std::remove(typed, parts.keys.end(), ctrl_c), parts.keys.end());
+            leave_small_terminal();
+            way_out.reset();
+        }
+    }
+    parts.copy_failure.reset();
+    parts.rescue.set_screen(parts.screen.leaving_bytes(), parts.screen.active());
+}
+
+void TerminalMachine::leave_small_terminal() {
+    Parts& parts = *parts_;
+    constexpr std::string_view cause = "left with Ctrl+C from a terminal too small for the edit screen";
+    std::vector<std::string>& held = parts.held_messages;
+    if (parts.copy_failure) {
+        held.insert(held.end(), parts.copy_failure->begin(), parts.copy_failure->end());
+        parts.end(1, "");
+    }
+    const std::vector<EmergencyCopy> copies = unsaved_work();
+    if (copies.empty()) {
+        held.push_back(nothing_unsaved_line(cause));
+        parts.end(0, "");
+    }
+    std::vector<std::string> report;
+    bool all_kept = true;
+    for (const EmergencyCopy& copy : copies) {
+        const auto written = write_emergency_copy(copy);
+        all_kept = all_kept && written.has_value();
+        report.push_back(copy_report_line(cause, copy, written.value_or(fs::path())));
+    }
+    if (!all_kept) {
+        // Leaving now would lose them: the notice says so, and the next Ctrl+C leaves.
+        parts.copy_failure = std::move(report);
+        return;
+    }
+    held.insert(held.end(), report.begin(), report.end());
+    parts.end(1, "");
 }
 
 void TerminalMachine::keep_ready_for_crash() {

@@ -48,6 +48,12 @@ protected:
 private:
     struct Parts;
     explicit TerminalMachine(struct TerminalStart start);
+    // Shows the screen as it is now; in a terminal too small for it, waits for it to grow
+    // (or for Ctrl+C) with a notice.
+    void bring_up_to_date();
+    // Ctrl+C from that notice: the unsaved changes are kept in their emergency copies, then
+    // the program ends. Returns when a copy could not be written.
+    void leave_small_terminal();
     void keep_ready_for_crash();
     std::unique_ptr<Parts> parts_;
 };

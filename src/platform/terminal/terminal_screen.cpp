@@ -12,19 +12,12 @@
 
 #include "platform/terminal/cell_glyph.h"
 #include "platform/terminal/cursor_style.h"
+#include "platform/terminal/screen_view.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_description.h"
 
 namespace wup::platform {
-
-bool fits_screen(TerminalSize size) { return size.rows >= screen_rows && size.columns >= screen_columns; }
-
-std::string small_terminal_notice(TerminalSize size) {
-    return "WUP needs a terminal of at least " + std::to_string(screen_columns) + " x " +
-           std::to_string(screen_rows) + "; this one is " + std::to_string(size.columns) + " x " +
-           std::to_string(size.rows) + ".";
-}
 
 namespace {
 
@@ -44,7 +37,8 @@ struct ScreenState {
     bool modes_saved = false;
     termios shell_modes{};    // the tty as the editor found it
     termios program_modes{};  // the tty as the editor reads keys
-    std::optional<TerminalSize> notice_shown_for;
+    std::optional<std::vector<std::string>> notice_shown;
+    Video::ScreenMemory view{};  // what a terminal of 24 rows shows
 };
 
 std::optional<TerminalSize> query_size() {
@@ -119,7 +113,7 @@ void enter(ScreenState& state) {
     writer.append(state.capabilities.enacs);
     writer.forget_modes();
     send(writer);
-    state.notice_shown_for.reset();
+    state.notice_shown.reset();
     state.active = true;
 }
 
@@ -138,16 +132,6 @@ void leave(ScreenState& state) {
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &state.shell_modes);
     }
     state.active = false;
-}
-
-bool show_notice(ScreenState& state) {
-    if (state.notice_shown_for == state.size) return false;
-    std::string notice = small_terminal_notice(state.size);
-    if (static_cast<int>(notice.size()) > state.size.columns) notice.resize(static_cast<std::size_t>(state.size.columns));
-    state.writer->show_notice(notice);
-    send(*state.writer);
-    state.notice_shown_for = state.size;
-    return false;
 }
 
 }  // namespace
@@ -181,13 +165,30 @@ bool TerminalScreen::show(const Video& video) {
     State& state = *state_;
     if (!start(state)) return false;
     if (!state.active) enter(state);
-    if (!fits_screen(state.size)) return show_notice(state);
-    state.notice_shown_for.reset();
+    const ScreenFit fit = screen_fit(state.size);
+    if (fit == ScreenFit::too_small) return false;
+    state.notice_shown.reset();
 
     const CursorPosition position = video.cursor_position();
-    state.writer->update(video.memory(), position, cursor_style(video.cursor_shape(), position));
+    const CursorStyle style = cursor_style(video.cursor_shape(), position);
+    if (fit == ScreenFit::whole) {
+        state.writer->update(video.memory(), position, style);
+    } else {
+        fold_margin_row(video.memory(), state.view);
+        state.writer->update(state.view, shown_cursor(position, fit), style);
+    }
     send(*state.writer);
     return true;
+}
+
+void TerminalScreen::show_notice(const std::vector<std::string>& lines) {
+    State& state = *state_;
+    if (!start(state)) return;
+    if (!state.active) enter(state);
+    if (state.notice_shown == lines) return;
+    state.writer->show_notice(lines);
+    send(*state.writer);
+    state.notice_shown = lines;
 }
 
 void TerminalScreen::resized() {
@@ -195,6 +196,7 @@ void TerminalScreen::resized() {
     const auto size = query_size();
     if (!size) return;
     state.size = *size;
+    state.notice_shown.reset();
     if (!state.writer) return;
     state.writer->set_size(*size);
     state.leaving_bytes = leaving_bytes_for(state);
