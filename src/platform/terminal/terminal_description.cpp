@@ -54,7 +54,9 @@ std::string without_padding(std::string_view text) {
 std::string leaving_bytes(bool cursor_shaped) {
     if (cur_term == nullptr) return {};
     std::string bytes;
-    for (const char* name : {"sgr0", "op", "cnorm"}) bytes += without_padding(string_capability(name));
+    for (const char* name : {"sgr0", "op"}) bytes += without_padding(string_capability(name));
+    if (string_capability("smcup").empty()) bytes += without_padding(string_capability("clear"));
+    bytes += without_padding(string_capability("cnorm"));
     if (cursor_shaped) bytes += default_cursor_shape;
     bytes += without_padding(string_capability("rmcup"));
     return bytes;

@@ -122,6 +122,9 @@ void leave(ScreenState& state) {
     ScreenWriter& writer = *state.writer;
     writer.whole_screen_region();
     writer.append(c.sgr0);
+    // Without an alternate screen the editor's picture would stay under the shell's lines:
+    // the screen is cleared, as a PC's own clearing would leave it.
+    if (c.smcup.empty()) writer.append(c.clear);
     writer.append(c.cnorm);
     if (writer.cursor_shape_set()) writer.append(default_cursor_shape);
     writer.append(c.rmcup);

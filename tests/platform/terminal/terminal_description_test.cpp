@@ -47,8 +47,10 @@ private:
     bool ok_ = false;
 };
 
+// Without an alternate screen (the Linux console, a VT100) the normal screen is the edit
+// screen: it is cleared instead.
 TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_terminals_own_shape_back) {
-    for (const char* name : {"xterm-256color", "tmux-256color", "vt100"}) {
+    for (const char* name : {"xterm-256color", "tmux-256color", "vt100", "linux"}) {
         SCOPED_TRACE(name);
         const TerminalEntry entry(name);
         if (!entry.ok()) continue;  // not installed here
@@ -62,6 +64,8 @@ TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_
             if (!rmcup.empty()) {
                 EXPECT_TRUE(bytes.ends_with(rmcup));
             }
+            const std::string clear = without_padding(entry.capability("clear"));
+            EXPECT_EQ(bytes.find(clear) != std::string::npos, entry.capability("smcup").empty());
             EXPECT_NE(bytes.find(without_padding(entry.capability("cnorm"))), std::string::npos);
             EXPECT_TRUE(bytes.starts_with(without_padding(entry.capability("sgr0"))));
         }
