@@ -159,6 +159,8 @@ struct TerminalMachine::Parts {
     CursorPosition cursor_at_start;
     bool drawn = false;
     std::vector<std::string> held_messages;  // for standard error once the edit screen is gone
+    // The tick at which the last burst of tones would end on a PC's speaker.
+    std::optional<std::uint32_t> burst_end;
     // Ctrl+C from the notice of a terminal too small for the edit screen could not keep a
     // copy of the unsaved changes: what it wrote of them. The next Ctrl+C leaves without.
     std::optional<std::vector<std::string>> copy_failure;
@@ -309,12 +311,26 @@ void TerminalMachine::frame_pause() {
 BcdTime TerminalMachine::rtc_time() { return bcd_time(local_now()); }
 BcdDate TerminalMachine::rtc_date() { return bcd_date(local_now()); }
 
+// The terminal's bell has no length: a tone's length is only a wait, and it is cut short by
+// a key (typed ahead, repeated or pasted), so that keys never wait for tones. A tone that
+// starts before the one before it would have ended belongs to the same burst, which rings
+// the bell once.
 void TerminalMachine::tone(std::uint16_t, std::uint16_t duration) {
-    // The bell goes with what is on the screen at that moment.
-    parts_->take_input();
-    bring_up_to_date();
-    parts_->screen.bell();
-    wait_ticks(static_cast<std::uint16_t>(ticks()), duration);
+    Parts& parts = *parts_;
+    parts.take_input();
+    const std::uint32_t start = ticks();
+    const std::uint32_t end = start + duration + 1;  // as wait_ticks(start, duration) would end
+    const bool in_burst = parts.burst_end && static_cast<std::int32_t>(start - *parts.burst_end) <= 0;
+    parts.burst_end = in_burst && static_cast<std::int32_t>(*parts.burst_end - end) > 0 ? *parts.burst_end : end;
+    if (!in_burst) {
+        // The bell goes with what is on the screen at that moment.
+        bring_up_to_date();
+        parts.screen.bell();
+    }
+    while (parts.keys.empty() && static_cast<std::int32_t>(parts.clock.ticks() - end) < 0) {
+        bring_up_to_date();
+        parts.await(parts.clock.time_of(end));
+    }
 }
 
 DosError TerminalMachine::execute(std::string_view program, std::string_view command_tail) {
