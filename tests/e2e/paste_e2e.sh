@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A paste goes in as typed keys, every rule of typing holding, and takes well under a second for 300 lines of 77
+# A paste (tmux sends it bracketed once the editor has asked for that) goes in as typed
+# keys, every rule of typing holding, and takes well under a second for 300 lines of 77
 # characters: the margin bell rings at each line, and a tone waits for nothing while keys
 # are waiting. Held-down keys do not lag behind their refusal beeps either.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -82,5 +83,24 @@ sleep 0.3  # for tmux to run its last hook
 [ "$(bells)" = 3 ] || fail "two bursts of refusals rang $(($(bells) - 1)) bells"
 pass "held-down keys do not lag ($ahead ms, $lag ms)"
 
+# A paste is text: CR LF, LF and CR each make one Enter (tmux's -r sends the bytes as they
+# are), and an ESC in it is no key: ESC x would otherwise be Alt+X.
 keys M-x
+wait_for_prompt
+printf '\r\n' >"$WORK/mixed.txt"
+type_line "$WUP mixed.txt"
+wait_for 'MIXED\.TXT'
+printf 'one\r\ntwo\nthree\rfour\033xfive\033[A' >"$WORK/mixed.txt"
+tmx load-buffer "$WORK/mixed.txt"
+tmx paste-buffer -p -r -t main
+wait_for '^║fourxfive\[A +║$'
+screen | grep -q 'CAUTION' && fail "an ESC in the paste acted as a key"
+expect_row 2 '^║one +║$'
+expect_row 3 '^║two +║$'
+expect_row 4 '^║three +║$'
+expect_row 24 '^ Line: +4 '
+pass "a paste with line ends of every kind and an ESC"
+keys M-x
+wait_for 'CAUTION: SAVE FILE'
+keys Enter
 wait_for_prompt

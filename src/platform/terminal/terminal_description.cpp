@@ -58,6 +58,7 @@ std::string leaving_bytes(bool cursor_shaped) {
     if (string_capability("smcup").empty()) bytes += without_padding(string_capability("clear"));
     bytes += without_padding(string_capability("cnorm"));
     if (cursor_shaped) bytes += default_cursor_shape;
+    bytes += without_padding(string_capability("BD"));
     bytes += without_padding(string_capability("rmcup"));
     return bytes;
 }

@@ -29,7 +29,7 @@ std::string without_padding(std::string_view text);
 
 // The bytes that give the terminal back at once, from the entry curses has set up: normal
 // colours and attributes, a visible cursor (of the terminal's own shape when `cursor_shaped`),
-// the normal screen, or a cleared one when the terminal has no alternate screen. Empty when
+// no bracketed paste, the normal screen, or a cleared one when the terminal has no alternate screen. Empty when
 // curses has no entry.
 std::string leaving_bytes(bool cursor_shaped);
 

@@ -111,6 +111,8 @@ void enter(ScreenState& state) {
     writer.set_line_feed_keeps_column(line_feed_keeps_column());
     writer.append(state.capabilities.smcup);
     writer.append(state.capabilities.enacs);
+    // Pasted text then reaches the key decoder as a paste, not as keys that could be commands.
+    writer.append(state.capabilities.BE);
     writer.forget_modes();
     send(writer);
     state.notice_shown.reset();
@@ -127,6 +129,7 @@ void leave(ScreenState& state) {
     if (c.smcup.empty()) writer.append(c.clear);
     writer.append(c.cnorm);
     if (writer.cursor_shape_set()) writer.append(default_cursor_shape);
+    writer.append(c.BD);
     writer.append(c.rmcup);
     send(writer);
     writer.forget_modes();

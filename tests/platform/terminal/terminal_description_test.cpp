@@ -64,6 +64,10 @@ TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_
             if (!rmcup.empty()) {
                 EXPECT_TRUE(bytes.ends_with(rmcup));
             }
+            const std::string no_paste = without_padding(entry.capability("BD"));
+            if (!no_paste.empty()) {
+                EXPECT_NE(bytes.find(no_paste), std::string::npos) << "bracketed paste stays on";
+            }
             const std::string clear = without_padding(entry.capability("clear"));
             EXPECT_EQ(bytes.find(clear) != std::string::npos, entry.capability("smcup").empty());
             EXPECT_NE(bytes.find(without_padding(entry.capability("cnorm"))), std::string::npos);
