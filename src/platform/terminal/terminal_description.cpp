@@ -23,7 +23,12 @@ TerminalDescription read_terminal_description() {
     TerminalDescription description;
     TERMINAL* const previous = cur_term;
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return description;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        // 1: an entry of a hardcopy terminal, which is known, though it shows nothing.
+        description.known = error == 1;
+        return description;
+    }
+    description.known = true;
     description.colours = tigetnum("colors");
     description.set_cursor_shape = string_capability("Ss");
     del_curterm(set_curterm(previous));

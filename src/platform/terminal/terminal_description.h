@@ -8,6 +8,7 @@
 namespace wup::platform {
 
 struct TerminalDescription {
+    bool known = false;  // the terminfo database has an entry for TERM
     int colours = -1;    // the "colors" number; negative when the entry has none
     std::string set_cursor_shape;  // Ss (DECSCUSR), empty when the terminal has none
 };

@@ -52,6 +52,9 @@ constexpr std::chrono::milliseconds frame_pause_length{12};
 // Keys typed ahead beyond this many stay in the terminal's own buffer until the program
 // takes some.
 constexpr std::size_t type_ahead_limit = 4096;
+// Warnings about the settings stay on the normal screen at least this long before the edit
+// screen covers it, long enough to be read; they come again when the program ends.
+constexpr std::chrono::seconds warning_reading_time{3};
 // How often a terminal too small to show the screen is looked at again when the input
 // cannot wake the machine (every key slot taken).
 constexpr std::chrono::milliseconds small_terminal_recheck{100};
@@ -124,7 +127,7 @@ TerminalStart make_start(const std::vector<std::string>& arguments, const std::v
     std::error_code error;
     fs::path drive_c = fs::canonical(reading.settings.drive_c, error);
     if (error || !fs::is_directory(drive_c, error)) {
-        start.warnings.push_back("wup: WUP_DRIVE_C=\"" + reading.settings.drive_c.string() +
+        start.warnings.push_back("wup: WUP_DRIVE_C=\"" + quoted_value(reading.settings.drive_c.native()) +
                                  "\" is not a directory; using /");
         drive_c = "/";
     }
@@ -158,6 +161,9 @@ struct TerminalMachine::Parts {
     Video::ScreenMemory memory_at_start{};
     CursorPosition cursor_at_start;
     bool drawn = false;
+    bool taken_over = false;  // the edit screen (or a too-small terminal's notice) was shown
+    std::vector<std::string> warnings;  // about the settings, written at the start
+    Clock::time_point warned_at;
     std::vector<std::string> held_messages;  // for standard error once the edit screen is gone
     // The tick at which the last burst of tones would end on a PC's speaker.
     std::optional<std::uint32_t> burst_end;
@@ -215,6 +221,10 @@ struct TerminalMachine::Parts {
         if (screen.active()) screen.suspend();
         tty.give_back();
         console.release();
+        if (taken_over) {
+            for (const std::string& warning : warnings) write_to(STDERR_FILENO, warning + "\n");
+        }
+        warnings.clear();
         for (const std::string& message : held_messages) write_to(STDERR_FILENO, message + "\n");
         held_messages.clear();
     }
@@ -253,6 +263,17 @@ TerminalMachine::TerminalMachine(TerminalStart start)
                                  std::to_string(block.left_out) + " variables were left out of it");
     }
     for (const std::string& warning : start.warnings) write_to(STDERR_FILENO, warning + "\n");
+    parts.warnings = std::move(start.warnings);
+    parts.warned_at = Clock::now();
+
+    // Without its terminal's description nothing can be shown: said here, by name, rather
+    // than as a display that cannot show colours.
+    if (!parts.screen.knows_terminal()) {
+        const std::string term = value_of(start.environment, "TERM").value_or("");
+        write_to(STDERR_FILENO, term.empty() ? "wup: unknown terminal type (TERM is not set)\n"
+                                             : "wup: unknown terminal type \"" + quoted_value(term) + "\"\n");
+        throw ProcessExit{1};
+    }
 }
 
 TerminalMachine::~TerminalMachine() {
@@ -379,6 +400,14 @@ void TerminalMachine::host_message(std::string_view line) {
 void TerminalMachine::bring_up_to_date() {
     Parts& parts = *parts_;
     if (!parts.has_drawn(video())) return;
+    if (!parts.taken_over) {
+        // The warnings are read before the edit screen covers them; keys typed meanwhile wait.
+        if (!parts.warnings.empty()) {
+            const Clock::time_point read_by = parts.warned_at + warning_reading_time;
+            while (Clock::now() < read_by) parts.await(read_by);
+        }
+        parts.taken_over = true;
+    }
     std::optional<SmallTerminalExit> way_out;
     while (!parts.screen.show(video())) {
         if (screen_fit(parts.screen.size()) != ScreenFit::too_small) {

@@ -20,7 +20,10 @@ class TerminalMachine final : public Machine {
 public:
     // `arguments` are the command line's words after the program name; `environment` the
     // host's NAME=value strings. Reads the WUP_* settings from the environment and writes a
-    // warning to standard error for each value it cannot use.
+    // warning to standard error for each value it cannot use; the warnings stay on the
+    // normal screen for three seconds at least before the edit screen covers it, and are
+    // written again when the program ends. Ends the program with code 1 (ProcessExit) when
+    // TERM names no terminal that terminfo knows, or none at all.
     TerminalMachine(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
     ~TerminalMachine() override;
 

@@ -24,6 +24,7 @@ namespace {
 // Everything the screen keeps between calls.
 struct ScreenState {
     // From the terminal's description, read at the start.
+    bool known = false;
     ColourDepth depth = ColourDepth::none;
     bool utf8 = false;
     std::string leaving_bytes;
@@ -152,7 +153,9 @@ TerminalScreen::TerminalScreen() : state_(std::make_unique<State>()) {
         std::setlocale(LC_CTYPE, "");
     }
     state_->utf8 = is_utf8_codeset(nl_langinfo(CODESET));
-    state_->depth = colour_depth_for(read_terminal_description().colours);
+    const TerminalDescription description = read_terminal_description();
+    state_->known = description.known;
+    state_->depth = colour_depth_for(description.colours);
     if (const auto size = query_size()) state_->size = *size;
 }
 
@@ -160,6 +163,7 @@ TerminalScreen::~TerminalScreen() {
     if (state_->active) leave(*state_);
 }
 
+bool TerminalScreen::knows_terminal() const { return state_->known; }
 bool TerminalScreen::shows_colour() const { return state_->depth != ColourDepth::none; }
 ColourDepth TerminalScreen::colour_depth() const { return state_->depth; }
 bool TerminalScreen::utf8() const { return state_->utf8; }

@@ -23,6 +23,8 @@ public:
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
+    // TERM names a terminal that terminfo describes.
+    bool knows_terminal() const;
     // At least eight colours: otherwise the machine reports a monochrome display.
     bool shows_colour() const;
     ColourDepth colour_depth() const;
