@@ -55,6 +55,8 @@ constexpr std::size_t type_ahead_limit = 4096;
 // Warnings about the settings stay on the normal screen at least this long before the edit
 // screen covers it, long enough to be read; they come again when the program ends.
 constexpr std::chrono::seconds warning_reading_time{3};
+// What Ctrl+C sends: the way out of a terminal too small for the edit screen.
+constexpr std::uint8_t end_of_text = 0x03;
 // How often a terminal too small to show the screen is looked at again when the input
 // cannot wake the machine (every key slot taken).
 constexpr std::chrono::milliseconds small_terminal_recheck{100};
@@ -421,11 +423,12 @@ void TerminalMachine::bring_up_to_date() {
                                                : SmallTerminalExit::keeps_a_copy;
         }
         parts.screen.show_notice(small_terminal_notice(parts.screen.size(), *way_out));
+        parts.rescue.set_screen(parts.screen.leaving_bytes(), parts.screen.active());
         if (parts.input.closed()) throw HostEnded{0};
         const std::size_t typed_before = parts.keys.size();
         parts.await(std::nullopt);
         // A Ctrl+C typed to the notice is the notice's, not the editor's.
-        const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(0x03);
+        const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(end_of_text);
         const auto typed = parts.keys.begin() + static_cast<std::ptrdiff_t>(std::min(typed_before, parts.keys.size()));
         if (std::find(typed, parts.keys.end(), ctrl_c) != parts.keys.end()) {
             parts.keys.erase(std::remove(typed, parts.keys.end(), ctrl_c), parts.keys.end());
