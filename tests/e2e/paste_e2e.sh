@@ -90,6 +90,19 @@ wait_for_prompt
 printf '\r\n' >"$WORK/mixed.txt"
 type_line "$WUP mixed.txt"
 wait_for 'MIXED\.TXT'
+# A pause the editor makes keeps its length while keys wait: "File Not Found..." stays its
+# 30 ticks (1.6 s) with the Esc that closes the dialog typed ahead.
+keys F8
+wait_for 'LOAD:'
+started=$(now)
+keys -l "missing.txt"
+keys Enter Escape
+wait_for 'File Not Found'
+wait_gone 'LOAD:'
+paused=$(milliseconds_since "$started")
+[ "$paused" -ge 1500 ] || fail "the message stood for only $paused ms"
+pass "a message keeps its pause with keys typed ahead ($paused ms)"
+
 printf 'one\r\ntwo\nthree\rfour\033xfive\033[A' >"$WORK/mixed.txt"
 tmx load-buffer "$WORK/mixed.txt"
 tmx paste-buffer -p -r -t main
