@@ -1,4 +1,5 @@
-# Drives the built wup in a real terminal: a tmux session of its own at 80 x 25.
+# Drives the built wup in a real terminal: a tmux session of its own, at 80 x 25 unless
+# E2E_COLUMNS and E2E_ROWS say otherwise.
 # Source it with the path of the wup binary as $1.
 set -euo pipefail
 
@@ -17,7 +18,7 @@ trap cleanup EXIT
 
 # Starts `$@` in a shell in the session, in $WORK, with a clean environment for the editor.
 start_session() {
-  tmx new-session -d -x 80 -y 25 -s main -c "$WORK" \
+  tmx new-session -d -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" -s main -c "$WORK" \
     "env -u WUP_PRINTER PS1='$ ' TERM=${E2E_TERM:-tmux-256color} WUP_DRIVE_C=$WORK bash --norc --noprofile"
   tmx set-option -t main remain-on-exit on >/dev/null
   wait_for_prompt

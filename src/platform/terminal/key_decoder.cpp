@@ -15,6 +15,10 @@ constexpr std::uint8_t cancel = 0x18;      // CAN
 constexpr std::uint8_t substitute = 0x1A;  // SUB
 constexpr std::uint8_t string_terminator = 0x9C;
 
+// What a terminal sends around pasted text once bracketed paste is on.
+constexpr std::string_view paste_start = "\x1b[200~";
+constexpr std::string_view paste_end = "\x1b[201~";
+
 bool is_c0_control(std::uint8_t byte) { return byte < 0x20 && byte != escape_byte; }
 // A terminal abandons the sequence or string it is in at CAN or SUB.
 bool abandons(std::uint8_t byte) { return byte == cancel || byte == substitute; }
@@ -95,6 +99,7 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<Keystroke>& out) {
 }
 
 bool KeyDecoder::take(std::uint8_t byte, std::vector<Keystroke>& out) {
+    if (pasting_ && stage_ != Stage::utf8) return in_paste(byte, out);
     switch (stage_) {
     case Stage::ground: start(byte, out); return true;
     case Stage::escape: return after_escape(byte, out);
@@ -298,7 +303,65 @@ bool KeyDecoder::in_utf8(std::uint8_t byte, std::vector<Keystroke>& out) {
     return true;
 }
 
+bool KeyDecoder::in_paste(std::uint8_t byte, std::vector<Keystroke>& out) {
+    if (byte == static_cast<std::uint8_t>(paste_end[paste_end_seen_])) {
+        if (++paste_end_seen_ == paste_end.size()) {
+            pasting_ = false;
+            paste_end_seen_ = 0;
+        }
+        return true;
+    }
+    if (paste_end_seen_ > 0) {
+        // Not the end after all: what came after the ESC was text, and the byte is looked
+        // at again.
+        const std::string_view text = paste_end.substr(1, paste_end_seen_ - 1);
+        paste_end_seen_ = 0;
+        paste_after_cr_ = false;
+        for (const char c : text) paste_text(static_cast<std::uint8_t>(c), out);
+        return false;
+    }
+    paste_text(byte, out);
+    return true;
+}
+
+void KeyDecoder::paste_text(std::uint8_t byte, std::vector<Keystroke>& out) {
+    const bool after_cr = paste_after_cr_;
+    paste_after_cr_ = byte == '\r';
+    if (byte == '\r' || (byte == '\n' && !after_cr)) {
+        out.push_back(keys::enter);
+        return;
+    }
+    if (byte == '\t') {
+        out.push_back(keys::tab);
+        return;
+    }
+    if (is_control(byte) || byte == escape_byte) return;
+    if (byte < 0x80) {
+        out.push_back(keystroke_for_byte(byte));
+        return;
+    }
+    // Beyond ASCII: a character of its own, or the first byte of one in UTF-8. The C1
+    // controls of an eight-bit terminal are no text.
+    if (!utf8_ && byte < 0xA0) return;
+    start(byte, out);
+}
+
+void KeyDecoder::end_paste(std::vector<Keystroke>& out) {
+    if (paste_end_seen_ > 0) {
+        for (const char c : paste_end.substr(1, paste_end_seen_ - 1)) paste_text(static_cast<std::uint8_t>(c), out);
+    }
+    pasting_ = false;
+    paste_end_seen_ = 0;
+    paste_after_cr_ = false;
+}
+
 void KeyDecoder::expire(std::vector<Keystroke>& out) {
+    if (pasting_) {
+        // The end of the paste did not come: keys are keys again. A character cut off is lost.
+        end_paste(out);
+        reset();
+        return;
+    }
     if (pending_.empty()) return;
     const std::string_view sequence = inner();
     switch (stage_) {
@@ -381,6 +444,12 @@ bool KeyDecoder::settle_by_table(std::vector<Keystroke>& out) {
 }
 
 void KeyDecoder::complete(std::vector<Keystroke>& out) {
+    if (!alt_ && !overflow_ && pending_ == paste_start) {
+        pasting_ = true;
+        paste_after_cr_ = false;
+        reset();
+        return;
+    }
     if (const auto key = table_key()) {
         out.push_back(*key);
     } else if (!overflow_ && inner() == "\x1b[M") {

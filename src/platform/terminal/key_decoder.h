@@ -9,6 +9,11 @@
 // As in a terminal, a control character inside a sequence does not end it: the control is
 // taken as the key it is, and the sequence goes on. CAN and SUB abandon a sequence or a
 // string, and give no key themselves.
+//
+// A bracketed paste (ESC [ 200 ~, the text, ESC [ 201 ~) is text, whatever its bytes: each
+// character is the key that types it, CR, LF and CR LF each one Enter, TAB the Tab key, and
+// every other control byte (ESC among them) is no key at all, so that nothing pasted can
+// act as a command. A paste whose end does not come within paste_timeout ends there.
 #pragma once
 
 #include <array>
@@ -32,6 +37,8 @@ struct KeySequence {
 class KeyDecoder {
 public:
     static constexpr std::chrono::milliseconds escape_timeout{50};
+    // A terminal sends a paste in one go: a silence this long inside one is its end.
+    static constexpr std::chrono::milliseconds paste_timeout{1000};
 
     // `terminfo` entries take precedence over the built-in table for the same bytes, and the
     // first of them over later ones. A single byte counts only for a control character or DEL
@@ -44,14 +51,15 @@ public:
     // Decodes `bytes` and appends every keystroke they complete to `out`.
     void feed(std::string_view bytes, std::vector<Keystroke>& out);
     // True while the bytes seen so far could still be the start of a longer sequence: the
-    // caller waits at most escape_timeout for more, then calls expire(). Inside a control
-    // string it stays true after expire().
-    bool pending() const { return !pending_.empty(); }
+    // caller waits at most timeout() for more, then calls expire(). Inside a control
+    // string it stays true after expire(); inside a paste it is true until its end.
+    bool pending() const { return !pending_.empty() || pasting_; }
+    std::chrono::milliseconds timeout() const { return pasting_ ? paste_timeout : escape_timeout; }
     // No more bytes came: a lone ESC becomes Esc; ESC [, ESC O and the introducers of the
     // control strings (ESC P, X, ], ^, _) with nothing after are Alt plus that key; a table
     // entry that longer ones begin with is its key; a control string that has begun stays
-    // pending, since its rest may arrive in a later read; any other partial sequence or
-    // character is dropped.
+    // pending, since its rest may arrive in a later read; a paste ends; any other partial
+    // sequence or character is dropped.
     void expire(std::vector<Keystroke>& out);
 
     // The built-in table (exposed for tests).
@@ -93,6 +101,9 @@ private:
     void start_text_string(std::string_view introducer);
     bool in_text_string(std::uint8_t byte);
     bool in_utf8(std::uint8_t byte, std::vector<Keystroke>& out);
+    bool in_paste(std::uint8_t byte, std::vector<Keystroke>& out);
+    void paste_text(std::uint8_t byte, std::vector<Keystroke>& out);
+    void end_paste(std::vector<Keystroke>& out);
     void append(std::uint8_t byte);
     Match match(std::string_view bytes) const;
     // The sequence without the ESC that gives it Alt.
@@ -113,6 +124,9 @@ private:
     bool overflow_ = false;  // pending_ reached max_sequence and is no longer a whole sequence
     int bytes_left_ = 0;     // of a mouse report or a UTF-8 character
     char32_t code_point_ = 0;
+    bool pasting_ = false;          // inside a bracketed paste
+    std::size_t paste_end_seen_ = 0;  // bytes of the paste's end marker seen so far
+    bool paste_after_cr_ = false;   // the last byte of the paste was a CR
 };
 
 }  // namespace wup::platform

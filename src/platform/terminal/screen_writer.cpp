@@ -21,6 +21,9 @@ std::uint64_t row_hash(const std::uint8_t* row) {
     return hash;
 }
 
+// The terminal's rows that show the screen's: all 25 of them, or as many as it has.
+int rows_for(TerminalSize size) { return std::clamp(size.rows, 1, screen_rows); }
+
 bool same_cell(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1]; }
 
 // Characters that show as nothing but their background: what erasing leaves.
@@ -41,7 +44,7 @@ std::uint8_t commonest_blank(const std::uint8_t* cells, std::size_t count) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth depth, bool utf8, TerminalSize size)
-    : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size),
+    : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size), rows_(rows_for(size)),
       motions_(capabilities, screen_rows, screen_columns) {
     glyphs_ = glyph_table(capabilities_, utf8_);
     build_looks();
@@ -68,6 +71,7 @@ void ScreenWriter::repaint() {
 
 void ScreenWriter::set_size(TerminalSize size) {
     size_ = size;
+    rows_ = rows_for(size);
     repaint();
 }
 
@@ -94,11 +98,21 @@ void ScreenWriter::whole_screen_region() {
     lose_cursor();
 }
 
-void ScreenWriter::show_notice(std::string_view text) {
+void ScreenWriter::show_notice(const std::vector<std::string>& lines) {
     whole_screen_region();
     reset_attributes();
     out_ += capabilities_.clear;
-    out_ += text;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const int row = static_cast<int>(line);
+        std::string_view text = lines[line];
+        // A terminal that scrolls when its last cell is written keeps that cell blank.
+        if (row == size_.rows - 1 && static_cast<int>(text.size()) >= size_.columns && capabilities_.am &&
+            !capabilities_.xenl) {
+            text = text.substr(0, static_cast<std::size_t>(std::max(size_.columns - 1, 0)));
+        }
+        out_ += with_parameters(capabilities_.cup, row, 0);
+        out_ += text;
+    }
     out_ += capabilities_.civis;
     style_sent_ = CursorStyle::hidden;
     repaint();
@@ -110,18 +124,18 @@ void ScreenWriter::update(std::span<const std::uint8_t, screen_bytes> screen, Cu
     if (clear_pending_) clear_screen(screen);
     else scroll_rows(screen);
     std::array<bool, screen_rows> changed{};
-    for (int row = 0; row < screen_rows; ++row) changed[static_cast<std::size_t>(row)] = shift_if_moved(row, screen);
+    for (int row = 0; row < rows_; ++row) changed[static_cast<std::size_t>(row)] = shift_if_moved(row, screen);
     // The cells are written one colour at a time, the colour already set first: each change
     // of colour costs as much as a few moves of the cursor.
     int look = attribute_;
     while (true) {
         if (look >= 0) {
-            for (int row = 0; row < screen_rows; ++row) {
+            for (int row = 0; row < rows_; ++row) {
                 if (changed[static_cast<std::size_t>(row)]) write_cells_of_look(row, screen, look);
             }
         }
         look = -1;
-        for (int row = 0; row < screen_rows && look < 0; ++row) {
+        for (int row = 0; row < rows_ && look < 0; ++row) {
             auto& pending = changed[static_cast<std::size_t>(row)];
             if (!pending) continue;
             const std::uint8_t* now = screen.data() + cell_offset(row, 0);
@@ -146,7 +160,7 @@ void ScreenWriter::clear_screen(std::span<const std::uint8_t, screen_bytes> scre
     clear_pending_ = false;
     whole_screen_region();
     const bool fill = capabilities_.bce &&
-                      size_ == TerminalSize{screen_rows, screen_columns} && !capabilities_.clear.empty();
+                      size_ == TerminalSize{rows_, screen_columns} && !capabilities_.clear.empty();
     if (fill) {
         set_attribute(commonest_blank(screen.data(), screen_bytes / 2));
     } else {
@@ -158,7 +172,7 @@ void ScreenWriter::clear_screen(std::span<const std::uint8_t, screen_bytes> scre
     } else {
         lose_cursor();
     }
-    for (int row = 0; row < screen_rows; ++row) blank_cells(row, 0, screen_columns);
+    for (int row = 0; row < rows_; ++row) blank_cells(row, 0, screen_columns);
 }
 
 void ScreenWriter::blank_cells(int row, int first, int end) {
@@ -190,28 +204,29 @@ void ScreenWriter::scroll_rows(std::span<const std::uint8_t, screen_bytes> scree
     if (!up && !down) return;
 
     std::array<std::uint64_t, screen_rows> wanted{}, shown{};
-    for (int row = 0; row < screen_rows; ++row) {
+    for (int row = 0; row < rows_; ++row) {
         wanted[static_cast<std::size_t>(row)] = row_hash(screen.data() + cell_offset(row, 0));
         shown[static_cast<std::size_t>(row)] = row_hash(shown_.data() + cell_offset(row, 0));
     }
+    const auto shown_end = shown.begin() + rows_;
     auto w = [&](int row) { return wanted[static_cast<std::size_t>(row)]; };
     auto s = [&](int row) { return shown[static_cast<std::size_t>(row)]; };
     // A scroll is worth it only when two changed rows or more are shown elsewhere already:
     // when fewer are, the search below cannot find one.
     int shown_elsewhere = 0;
-    for (int row = 0; row < screen_rows && shown_elsewhere < 2; ++row) {
+    for (int row = 0; row < rows_ && shown_elsewhere < 2; ++row) {
         if (w(row) == s(row)) continue;
-        if (std::find(shown.begin(), shown.end(), w(row)) != shown.end()) ++shown_elsewhere;
+        if (std::find(shown.begin(), shown_end, w(row)) != shown_end) ++shown_elsewhere;
     }
     if (shown_elsewhere < 2) return;
 
     int best_fixed = 1, best_top = 0, best_bottom = 0, best_lines = 0;
-    for (int k = 1; k < screen_rows; ++k) {
+    for (int k = 1; k < rows_; ++k) {
         for (int direction : {1, -1}) {
             if ((direction > 0 && !up) || (direction < 0 && !down)) continue;
             // Row `row` of the new screen is row `row + k * direction` of the shown one.
             int row = direction > 0 ? 0 : k;
-            const int end = direction > 0 ? screen_rows - k : screen_rows;
+            const int end = direction > 0 ? rows_ - k : rows_;
             while (row < end) {
                 if (w(row) != s(row + k * direction)) {
                     ++row;

@@ -5,6 +5,7 @@
 // deleting or inserting characters, runs of blanks are erased, and the rest is written
 // cell by cell with the shortest cursor motion and a colour sequence only where the colour
 // changes. Everything goes into one buffer that the caller writes out in one go.
+// A terminal of fewer than 25 rows shows as many rows of the screen as it has, from the top.
 #pragma once
 
 #include <array>
@@ -52,9 +53,9 @@ public:
     // terminal is handed over.
     void whole_screen_region();
 
-    // Instead of the screen: one line of text at the top left of a cleared terminal, no
+    // Instead of the screen: lines of text from the top left of a cleared terminal, no
     // cursor. The next update() repaints everything.
-    void show_notice(std::string_view text);
+    void show_notice(const std::vector<std::string>& lines);
 
     // Ss was sent since the terminal was last given back: DECSCUSR 0 restores its own shape.
     bool cursor_shape_set() const { return cursor_shape_set_; }
@@ -95,6 +96,7 @@ private:
     ColourDepth depth_;
     bool utf8_;
     TerminalSize size_;
+    int rows_;  // the rows of the screen shown, from the top: the terminal's, at most 25
 
     GlyphTable glyphs_{};
     AttributeTable attributes_{};

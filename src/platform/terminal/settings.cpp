@@ -31,9 +31,9 @@ std::optional<std::uint32_t> decimal(std::string_view text, std::uint32_t max) {
     return value;
 }
 
-// The value as the warning quotes it: control bytes would act on the terminal, and a
-// value of any length must not flood it.
-std::string quoted(std::string_view value) {
+}  // namespace
+
+std::string quoted_value(std::string_view value) {
     constexpr std::size_t longest = 64;
     std::string text;
     for (const char byte : value.substr(0, longest)) {
@@ -44,10 +44,12 @@ std::string quoted(std::string_view value) {
     return text;
 }
 
+namespace {
+
 std::string warning(std::string_view name, std::string_view value, std::string_view expected,
                     std::string_view default_text) {
     std::string line = "wup: ";
-    line.append(name).append("=\"").append(quoted(value)).append("\" is not ").append(expected);
+    line.append(name).append("=\"").append(quoted_value(value)).append("\" is not ").append(expected);
     line.append("; using ").append(default_text);
     return line;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wup::platform {
@@ -33,5 +34,9 @@ struct SettingsReading {
 // one counts, as getenv sees it; an empty value counts as unset. The drive's directory is
 // taken as written: whether it exists is for the caller to find out.
 SettingsReading read_settings(const std::vector<std::string>& environment);
+
+// A value from the environment as a message quotes it: control bytes would act on the
+// terminal, and a value of any length must not flood it.
+std::string quoted_value(std::string_view value);
 
 }  // namespace wup::platform

@@ -81,6 +81,8 @@ TerminalCapabilities current_terminal_capabilities() {
     c.smcup = text("smcup");
     c.rmcup = text("rmcup");
     c.bel = text("bel");
+    c.BE = text("BE");
+    c.BD = text("BD");
     c.am = flag("am");
     c.xenl = flag("xenl");
     c.bce = flag("bce");

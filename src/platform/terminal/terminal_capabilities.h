@@ -58,6 +58,10 @@ struct TerminalCapabilities {
     std::string smcup;  // enter ca mode
     std::string rmcup;  // exit ca mode
     std::string bel;  // bell
+    // Bracketed paste (extended capabilities): pastes then come between ESC [ 200 ~ and
+    // ESC [ 201 ~.
+    std::string BE;  // enable bracketed paste
+    std::string BD;  // disable bracketed paste
     bool am = false;  // auto right margin
     bool xenl = false;  // eat newline glitch
     bool bce = false;  // back colour erase

@@ -23,7 +23,12 @@ TerminalDescription read_terminal_description() {
     TerminalDescription description;
     TERMINAL* const previous = cur_term;
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return description;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        // 1: an entry of a hardcopy terminal, which is known, though it shows nothing.
+        description.known = error == 1;
+        return description;
+    }
+    description.known = true;
     description.colours = tigetnum("colors");
     description.set_cursor_shape = string_capability("Ss");
     del_curterm(set_curterm(previous));
@@ -54,8 +59,11 @@ std::string without_padding(std::string_view text) {
 std::string leaving_bytes(bool cursor_shaped) {
     if (cur_term == nullptr) return {};
     std::string bytes;
-    for (const char* name : {"sgr0", "op", "cnorm"}) bytes += without_padding(string_capability(name));
+    for (const char* name : {"sgr0", "op"}) bytes += without_padding(string_capability(name));
+    if (string_capability("smcup").empty()) bytes += without_padding(string_capability("clear"));
+    bytes += without_padding(string_capability("cnorm"));
     if (cursor_shaped) bytes += default_cursor_shape;
+    bytes += without_padding(string_capability("BD"));
     bytes += without_padding(string_capability("rmcup"));
     return bytes;
 }

@@ -8,6 +8,7 @@
 namespace wup::platform {
 
 struct TerminalDescription {
+    bool known = false;  // the terminfo database has an entry for TERM
     int colours = -1;    // the "colors" number; negative when the entry has none
     std::string set_cursor_shape;  // Ss (DECSCUSR), empty when the terminal has none
 };
@@ -29,7 +30,8 @@ std::string without_padding(std::string_view text);
 
 // The bytes that give the terminal back at once, from the entry curses has set up: normal
 // colours and attributes, a visible cursor (of the terminal's own shape when `cursor_shaped`),
-// the normal screen. Empty when curses has no entry.
+// no bracketed paste, the normal screen, or a cleared one when the terminal has no alternate screen. Empty when
+// curses has no entry.
 std::string leaving_bytes(bool cursor_shaped);
 
 }  // namespace wup::platform

@@ -85,7 +85,7 @@ TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadli
         if (deadline && now >= *deadline) return Event::timeout;
         std::optional<Clock::time_point> wake = deadline;
         if (pending_since_) {
-            const Clock::time_point expiry = *pending_since_ + KeyDecoder::escape_timeout;
+            const Clock::time_point expiry = *pending_since_ + decoder_.timeout();
             if (!wake || expiry < *wake) wake = expiry;
         }
         std::array<pollfd, 2> watched = {{{fd_, POLLIN, 0}, {signal_fd_, POLLIN, 0}}};
@@ -179,7 +179,9 @@ void TerminalInput::read_signals() {
 }
 
 void TerminalInput::expire_if_due(Clock::time_point now) {
-    if (!pending_since_ || now - *pending_since_ < KeyDecoder::escape_timeout) return;
+    // While keys are left unread for want of room, the silence is the program's, not the
+    // terminal's: nothing expires.
+    if (!pending_since_ || now - *pending_since_ < decoder_.timeout() || queue_.size() >= queue_limit) return;
     std::vector<Keystroke> keys;
     decoder_.expire(keys);
     enqueue(keys);

@@ -19,7 +19,9 @@
 #include "platform/terminal/crash_rescue.h"
 #include "platform/terminal/environment_block.h"
 #include "platform/terminal/host_clock.h"
+#include "platform/terminal/screen_view.h"
 #include "platform/terminal/settings.h"
+#include "platform/terminal/small_terminal_notice.h"
 #include "platform/terminal/spooler_printer.h"
 #include "platform/terminal/terminal_hand_over.h"
 #include "platform/terminal/terminal_input.h"
@@ -50,6 +52,11 @@ constexpr std::chrono::milliseconds frame_pause_length{12};
 // Keys typed ahead beyond this many stay in the terminal's own buffer until the program
 // takes some.
 constexpr std::size_t type_ahead_limit = 4096;
+// Warnings about the settings stay on the normal screen at least this long before the edit
+// screen covers it, long enough to be read; they come again when the program ends.
+constexpr std::chrono::seconds warning_reading_time{3};
+// What Ctrl+C sends: the way out of a terminal too small for the edit screen.
+constexpr std::uint8_t end_of_text = 0x03;
 // How often a terminal too small to show the screen is looked at again when the input
 // cannot wake the machine (every key slot taken).
 constexpr std::chrono::milliseconds small_terminal_recheck{100};
@@ -132,7 +139,7 @@ TerminalStart make_start(const std::vector<std::string>& arguments, const std::v
     std::error_code error;
     fs::path drive_c = fs::canonical(reading.settings.drive_c, error);
     if (error || !fs::is_directory(drive_c, error)) {
-        start.warnings.push_back("wup: WUP_DRIVE_C=\"" + reading.settings.drive_c.string() +
+        start.warnings.push_back("wup: WUP_DRIVE_C=\"" + quoted_value(reading.settings.drive_c.native()) +
                                  "\" is not a directory; using /");
         drive_c = "/";
     }
@@ -166,7 +173,15 @@ struct TerminalMachine::Parts {
     Video::ScreenMemory memory_at_start{};
     CursorPosition cursor_at_start;
     bool drawn = false;
+    bool taken_over = false;  // the edit screen (or a too-small terminal's notice) was shown
+    std::vector<std::string> warnings;  // about the settings, written at the start
+    Clock::time_point warned_at;
     std::vector<std::string> held_messages;  // for standard error once the edit screen is gone
+    // The tick at which the last burst of tones would end on a PC's speaker.
+    std::optional<std::uint32_t> burst_end;
+    // Ctrl+C from the notice of a terminal too small for the edit screen could not keep a
+    // copy of the unsaved changes: what it wrote of them. The next Ctrl+C leaves without.
+    std::optional<std::vector<std::string>> copy_failure;
     // Where each document's emergency copy may go, by DOS name: looked up once, not at every key.
     std::map<std::string, std::vector<fs::path>> copy_places;
 
@@ -211,19 +226,6 @@ struct TerminalMachine::Parts {
         return drawn;
     }
 
-    void bring_up_to_date(const Video& video) {
-        if (!has_drawn(video)) return;
-        while (!screen.show(video)) {
-            if (fits_screen(screen.size())) {
-                end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
-            }
-            // Too small: its notice is shown; wait for it to grow, keeping the keys.
-            if (input.closed()) throw HostEnded{0};
-            await(std::nullopt);
-        }
-        rescue.set_screen(screen.leaving_bytes(), screen.active());
-    }
-
     void restore() {
         // The session is over: a crash from here on has nothing left to keep.
         rescue.keep({});
@@ -231,6 +233,10 @@ struct TerminalMachine::Parts {
         if (screen.active()) screen.suspend();
         tty.give_back();
         console.release();
+        if (taken_over) {
+            for (const std::string& warning : warnings) write_to(STDERR_FILENO, warning + "\n");
+        }
+        warnings.clear();
         for (const std::string& message : held_messages) write_to(STDERR_FILENO, message + "\n");
         held_messages.clear();
     }
@@ -269,6 +275,17 @@ TerminalMachine::TerminalMachine(TerminalStart start)
                                  std::to_string(block.left_out) + " variables were left out of it");
     }
     for (const std::string& warning : start.warnings) write_to(STDERR_FILENO, warning + "\n");
+    parts.warnings = std::move(start.warnings);
+    parts.warned_at = Clock::now();
+
+    // Without its terminal's description nothing can be shown: said here, by name, rather
+    // than as a display that cannot show colours.
+    if (!parts.screen.knows_terminal()) {
+        const std::string term = value_of(start.environment, "TERM").value_or("");
+        write_to(STDERR_FILENO, term.empty() ? "wup: unknown terminal type (TERM is not set)\n"
+                                             : "wup: unknown terminal type \"" + quoted_value(term) + "\"\n");
+        throw ProcessExit{1};
+    }
 }
 
 TerminalMachine::~TerminalMachine() {
@@ -290,7 +307,7 @@ Keystroke TerminalMachine::wait_key() {
         }
         // The terminal went away: no key will ever come.
         if (parts.input.closed()) throw HostEnded{0};
-        parts.bring_up_to_date(video());
+        bring_up_to_date();
         if (!parts.keys.empty()) continue;  // typed while the terminal was too small
         keep_ready_for_crash();
         parts.await(std::nullopt);
@@ -310,7 +327,7 @@ void TerminalMachine::sleep_until_tick(std::uint32_t tick) {
     Parts& parts = *parts_;
     for (;;) {
         parts.take_input();
-        parts.bring_up_to_date(video());
+        bring_up_to_date();
         if (static_cast<std::int32_t>(parts.clock.ticks() - tick) >= 0) return;
         parts.await(parts.clock.time_of(tick));
     }
@@ -319,7 +336,7 @@ void TerminalMachine::sleep_until_tick(std::uint32_t tick) {
 void TerminalMachine::frame_pause() {
     Parts& parts = *parts_;
     parts.take_input();
-    parts.bring_up_to_date(video());
+    bring_up_to_date();
     const Clock::time_point deadline = Clock::now() + frame_pause_length;
     while (Clock::now() < deadline) parts.await(deadline);
 }
@@ -327,12 +344,26 @@ void TerminalMachine::frame_pause() {
 BcdTime TerminalMachine::rtc_time() { return bcd_time(local_now()); }
 BcdDate TerminalMachine::rtc_date() { return bcd_date(local_now()); }
 
+// The terminal's bell has no length: a tone's length is only a wait, and it is cut short by
+// a key (typed ahead, repeated or pasted), so that keys never wait for tones. A tone that
+// starts before the one before it would have ended belongs to the same burst, which rings
+// the bell once.
 void TerminalMachine::tone(std::uint16_t, std::uint16_t duration) {
-    // The bell goes with what is on the screen at that moment.
-    parts_->take_input();
-    parts_->bring_up_to_date(video());
-    parts_->screen.bell();
-    wait_ticks(static_cast<std::uint16_t>(ticks()), duration);
+    Parts& parts = *parts_;
+    parts.take_input();
+    const std::uint32_t start = ticks();
+    const std::uint32_t end = start + duration + 1;  // as wait_ticks(start, duration) would end
+    const bool in_burst = parts.burst_end && static_cast<std::int32_t>(start - *parts.burst_end) <= 0;
+    parts.burst_end = in_burst && static_cast<std::int32_t>(*parts.burst_end - end) > 0 ? *parts.burst_end : end;
+    if (!in_burst) {
+        // The bell goes with what is on the screen at that moment.
+        bring_up_to_date();
+        parts.screen.bell();
+    }
+    while (parts.keys.empty() && static_cast<std::int32_t>(parts.clock.ticks() - end) < 0) {
+        bring_up_to_date();
+        parts.await(parts.clock.time_of(end));
+    }
 }
 
 DosError TerminalMachine::execute(std::string_view program, std::string_view command_tail) {
@@ -376,6 +407,76 @@ void TerminalMachine::host_message(std::string_view line) {
         return;
     }
     write_to(STDERR_FILENO, std::string(line) + "\n");
+}
+
+void TerminalMachine::bring_up_to_date() {
+    Parts& parts = *parts_;
+    if (!parts.has_drawn(video())) return;
+    if (!parts.taken_over) {
+        // The warnings are read before the edit screen covers them; keys typed meanwhile wait.
+        if (!parts.warnings.empty()) {
+            const Clock::time_point read_by = parts.warned_at + warning_reading_time;
+            while (Clock::now() < read_by) parts.await(read_by);
+        }
+        parts.taken_over = true;
+    }
+    std::optional<SmallTerminalExit> way_out;
+    while (!parts.screen.show(video())) {
+        if (screen_fit(parts.screen.size()) != ScreenFit::too_small) {
+            parts.end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
+        }
+        // Too small: its notice is shown; wait for it to grow, keeping the keys, unless
+        // Ctrl+C comes.
+        if (!way_out) {
+            way_out = parts.copy_failure       ? SmallTerminalExit::leaves_without_copy
+                      : unsaved_work().empty() ? SmallTerminalExit::leaves
+                                               : SmallTerminalExit::keeps_a_copy;
+        }
+        parts.screen.show_notice(small_terminal_notice(parts.screen.size(), *way_out));
+        parts.rescue.set_screen(parts.screen.leaving_bytes(), parts.screen.active());
+        if (parts.input.closed()) throw HostEnded{0};
+        const std::size_t typed_before = parts.keys.size();
+        parts.await(std::nullopt);
+        // A Ctrl+C typed to the notice is the notice's, not the editor's.
+        const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(end_of_text);
+        const auto typed = parts.keys.begin() + static_cast<std::ptrdiff_t>(std::min(typed_before, parts.keys.size()));
+        if (std::find(typed, parts.keys.end(), ctrl_c) != parts.keys.end()) {
+            parts.keys.erase(std::remove(typed, parts.keys.end(), ctrl_c), parts.keys.end());
+            leave_small_terminal();
+            way_out.reset();
+        }
+    }
+    parts.copy_failure.reset();
+    parts.rescue.set_screen(parts.screen.leaving_bytes(), parts.screen.active());
+}
+
+void TerminalMachine::leave_small_terminal() {
+    Parts& parts = *parts_;
+    constexpr std::string_view cause = "left with Ctrl+C from a terminal too small for the edit screen";
+    std::vector<std::string>& held = parts.held_messages;
+    if (parts.copy_failure) {
+        held.insert(held.end(), parts.copy_failure->begin(), parts.copy_failure->end());
+        parts.end(1, "");
+    }
+    const std::vector<EmergencyCopy> copies = unsaved_work();
+    if (copies.empty()) {
+        held.push_back(nothing_unsaved_line(cause));
+        parts.end(0, "");
+    }
+    std::vector<std::string> report;
+    bool all_kept = true;
+    for (const EmergencyCopy& copy : copies) {
+        const auto written = write_emergency_copy(copy);
+        all_kept = all_kept && written.has_value();
+        report.push_back(copy_report_line(cause, copy, written.value_or(fs::path())));
+    }
+    if (!all_kept) {
+        // Leaving now would lose them: the notice says so, and the next Ctrl+C leaves.
+        parts.copy_failure = std::move(report);
+        return;
+    }
+    held.insert(held.end(), report.begin(), report.end());
+    parts.end(1, "");
 }
 
 void TerminalMachine::keep_ready_for_crash() {

@@ -20,7 +20,10 @@ class TerminalMachine final : public Machine {
 public:
     // `arguments` are the command line's words after the program name; `environment` the
     // host's NAME=value strings. Reads the WUP_* settings from the environment and writes a
-    // warning to standard error for each value it cannot use.
+    // warning to standard error for each value it cannot use; the warnings stay on the
+    // normal screen for three seconds at least before the edit screen covers it, and are
+    // written again when the program ends. Ends the program with code 1 (ProcessExit) when
+    // TERM names no terminal that terminfo knows, or none at all.
     TerminalMachine(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
     ~TerminalMachine() override;
 
@@ -48,6 +51,12 @@ protected:
 private:
     struct Parts;
     explicit TerminalMachine(struct TerminalStart start);
+    // Shows the screen as it is now; in a terminal too small for it, waits for it to grow
+    // (or for Ctrl+C) with a notice.
+    void bring_up_to_date();
+    // Ctrl+C from that notice: the unsaved changes are kept in their emergency copies, then
+    // the program ends. Returns when a copy could not be written.
+    void leave_small_terminal();
     void keep_ready_for_crash();
     std::unique_ptr<Parts> parts_;
 };

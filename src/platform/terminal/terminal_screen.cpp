@@ -12,25 +12,19 @@
 
 #include "platform/terminal/cell_glyph.h"
 #include "platform/terminal/cursor_style.h"
+#include "platform/terminal/screen_view.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_description.h"
 
 namespace wup::platform {
 
-bool fits_screen(TerminalSize size) { return size.rows >= screen_rows && size.columns >= screen_columns; }
-
-std::string small_terminal_notice(TerminalSize size) {
-    return "WUP needs a terminal of at least " + std::to_string(screen_columns) + " x " +
-           std::to_string(screen_rows) + "; this one is " + std::to_string(size.columns) + " x " +
-           std::to_string(size.rows) + ".";
-}
-
 namespace {
 
 // Everything the screen keeps between calls.
 struct ScreenState {
     // From the terminal's description, read at the start.
+    bool known = false;
     ColourDepth depth = ColourDepth::none;
     bool utf8 = false;
     std::string leaving_bytes;
@@ -44,7 +38,8 @@ struct ScreenState {
     bool modes_saved = false;
     termios shell_modes{};    // the tty as the editor found it
     termios program_modes{};  // the tty as the editor reads keys
-    std::optional<TerminalSize> notice_shown_for;
+    std::optional<std::vector<std::string>> notice_shown;
+    Video::ScreenMemory view{};  // what a terminal of 24 rows shows
 };
 
 std::optional<TerminalSize> query_size() {
@@ -117,9 +112,11 @@ void enter(ScreenState& state) {
     writer.set_line_feed_keeps_column(line_feed_keeps_column());
     writer.append(state.capabilities.smcup);
     writer.append(state.capabilities.enacs);
+    // Pasted text then reaches the key decoder as a paste, not as keys that could be commands.
+    writer.append(state.capabilities.BE);
     writer.forget_modes();
     send(writer);
-    state.notice_shown_for.reset();
+    state.notice_shown.reset();
     state.active = true;
 }
 
@@ -128,8 +125,12 @@ void leave(ScreenState& state) {
     ScreenWriter& writer = *state.writer;
     writer.whole_screen_region();
     writer.append(c.sgr0);
+    // Without an alternate screen the editor's picture would stay under the shell's lines:
+    // the screen is cleared, as a PC's own clearing would leave it.
+    if (c.smcup.empty()) writer.append(c.clear);
     writer.append(c.cnorm);
     if (writer.cursor_shape_set()) writer.append(default_cursor_shape);
+    writer.append(c.BD);
     writer.append(c.rmcup);
     send(writer);
     writer.forget_modes();
@@ -138,16 +139,6 @@ void leave(ScreenState& state) {
         ::tcsetattr(STDIN_FILENO, TCSADRAIN, &state.shell_modes);
     }
     state.active = false;
-}
-
-bool show_notice(ScreenState& state) {
-    if (state.notice_shown_for == state.size) return false;
-    std::string notice = small_terminal_notice(state.size);
-    if (static_cast<int>(notice.size()) > state.size.columns) notice.resize(static_cast<std::size_t>(state.size.columns));
-    state.writer->show_notice(notice);
-    send(*state.writer);
-    state.notice_shown_for = state.size;
-    return false;
 }
 
 }  // namespace
@@ -162,7 +153,9 @@ TerminalScreen::TerminalScreen() : state_(std::make_unique<State>()) {
         std::setlocale(LC_CTYPE, "");
     }
     state_->utf8 = is_utf8_codeset(nl_langinfo(CODESET));
-    state_->depth = colour_depth_for(read_terminal_description().colours);
+    const TerminalDescription description = read_terminal_description();
+    state_->known = description.known;
+    state_->depth = colour_depth_for(description.colours);
     if (const auto size = query_size()) state_->size = *size;
 }
 
@@ -170,6 +163,7 @@ TerminalScreen::~TerminalScreen() {
     if (state_->active) leave(*state_);
 }
 
+bool TerminalScreen::knows_terminal() const { return state_->known; }
 bool TerminalScreen::shows_colour() const { return state_->depth != ColourDepth::none; }
 ColourDepth TerminalScreen::colour_depth() const { return state_->depth; }
 bool TerminalScreen::utf8() const { return state_->utf8; }
@@ -181,13 +175,30 @@ bool TerminalScreen::show(const Video& video) {
     State& state = *state_;
     if (!start(state)) return false;
     if (!state.active) enter(state);
-    if (!fits_screen(state.size)) return show_notice(state);
-    state.notice_shown_for.reset();
+    const ScreenFit fit = screen_fit(state.size);
+    if (fit == ScreenFit::too_small) return false;
+    state.notice_shown.reset();
 
     const CursorPosition position = video.cursor_position();
-    state.writer->update(video.memory(), position, cursor_style(video.cursor_shape(), position));
+    const CursorStyle style = cursor_style(video.cursor_shape(), position);
+    if (fit == ScreenFit::whole) {
+        state.writer->update(video.memory(), position, style);
+    } else {
+        fold_margin_row(video.memory(), state.view);
+        state.writer->update(state.view, shown_cursor(position, fit), style);
+    }
     send(*state.writer);
     return true;
+}
+
+void TerminalScreen::show_notice(const std::vector<std::string>& lines) {
+    State& state = *state_;
+    if (!start(state)) return;
+    if (!state.active) enter(state);
+    if (state.notice_shown == lines) return;
+    state.writer->show_notice(lines);
+    send(*state.writer);
+    state.notice_shown = lines;
 }
 
 void TerminalScreen::resized() {
@@ -195,6 +206,7 @@ void TerminalScreen::resized() {
     const auto size = query_size();
     if (!size) return;
     state.size = *size;
+    state.notice_shown.reset();
     if (!state.writer) return;
     state.writer->set_size(*size);
     state.leaving_bytes = leaving_bytes_for(state);

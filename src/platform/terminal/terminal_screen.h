@@ -1,5 +1,5 @@
-// Shows the text screen in the terminal: the 80 x 25 cells at the top left, code page 437
-// glyphs, PC colours. The terminal's terminfo entry says how; only what changed since the
+// Shows the text screen in the terminal: the 80 x 25 cells at the top left (in a terminal of
+// 24 rows all but the margin row, see screen_view.h), code page 437 glyphs, PC colours. The terminal's terminfo entry says how; only what changed since the
 // last show() is sent, in one write.
 // The edit screen lives on the terminal's alternate screen, entered at the first show().
 #pragma once
@@ -7,17 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/video.h"
 
 namespace wup::platform {
-
-// The terminal has room for the 80 x 25 cells.
-bool fits_screen(TerminalSize size);
-// The line shown instead of the screen in a terminal that is too small.
-std::string small_terminal_notice(TerminalSize size);
 
 class TerminalScreen {
 public:
@@ -27,15 +23,19 @@ public:
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
+    // TERM names a terminal that terminfo describes.
+    bool knows_terminal() const;
     // At least eight colours: otherwise the machine reports a monochrome display.
     bool shows_colour() const;
     ColourDepth colour_depth() const;
     bool utf8() const;  // the locale's character set is UTF-8
 
     // Brings the terminal up to date with `video`: enters the alternate screen the first
-    // time, sends the changed cells, places and shapes the cursor. When the terminal is
-    // smaller than 80 x 25 it shows a one-line notice instead and returns false.
+    // time, sends the changed cells, places and shapes the cursor. Returns false when the
+    // terminal cannot show it: too small for it (screen_fit), or not addressable at all.
     bool show(const Video& video);
+    // Instead of the screen, in a terminal too small for it: `lines` from the top left.
+    void show_notice(const std::vector<std::string>& lines);
     // The terminal was resized (SIGWINCH): take the new size; the next show() repaints all.
     void resized();
     TerminalSize size() const;

@@ -422,6 +422,46 @@ TEST(KeyDecoder, latin1_terminal_gives_bytes_as_iso_8859_1_characters) {
         KeyDecoder({}, false));
 }
 
+// A bracketed paste is text: its characters type themselves, line ends are Enter, and no
+// control byte in it can act as a key.
+TEST(KeyDecoder, a_bracketed_paste_types_its_text_and_nothing_in_it_is_a_command) {
+    const std::string start = "\x1b[200~", end = "\x1b[201~";
+    constexpr Keystroke a = 0x1E61, b = 0x3062;
+    expect_keys({
+        {start + "ab" + end, {a, b}},
+        // CR, LF and CR LF are one Enter each; LF CR is two.
+        {start + "a\rb\nb\r\na\n\rb" + end,
+         {a, keys::enter, b, keys::enter, b, keys::enter, a, keys::enter, keys::enter, b}},
+        {start + "a\tb" + end, {a, keys::tab, b}},
+        // ESC x would be Alt+X, ESC [ A Up, Ctrl+C a key of its own: in a paste none is.
+        {start + "a\x1bx\x1b[A\x03\x7f\x08" "b" + end, {a, x_key, 0x1A5B, 0x1E41, b}},
+        // What only begins like the end is text (its ESC dropped), and a second ESC may
+        // begin the real end.
+        {start + "[20\x1b[20x" + end, {0x1A5B, 0x0332, 0x0B30, 0x1A5B, 0x0332, 0x0B30, x_key}},
+        {start + "a\x1b\x1b[201~b", {a, b}},
+        {start + "\xc3\xa9\xe2\x96" + end + "x", {0x0082, x_key}},
+        // After the paste, keys are keys again.
+        {start + "a" + end + "\x1bx\x1b[A", {a, 0x2D00, keys::up}},
+        {start + end, {}},
+    });
+}
+
+// A paste whose end never comes ends when the terminal falls silent: keys do not stay text
+// for good.
+TEST(KeyDecoder, a_paste_without_its_end_ends_at_expire) {
+    KeyDecoder decoder;
+    Keys out;
+    decoder.feed("\x1b[200~ab", out);
+    EXPECT_TRUE(decoder.pending());
+    EXPECT_EQ(decoder.timeout(), KeyDecoder::paste_timeout);
+    decoder.feed("\x1b[20", out);
+    decoder.expire(out);
+    EXPECT_FALSE(decoder.pending());
+    EXPECT_EQ(decoder.timeout(), KeyDecoder::escape_timeout);
+    decoder.feed("\x1bx", out);
+    EXPECT_EQ(out, (Keys{0x1E61, 0x3062, 0x1A5B, 0x0332, 0x0B30, 0x2D00}));
+}
+
 TEST(KeyDecoder, endless_and_random_input_is_survived) {
     KeyDecoder decoder;
     Keys out;

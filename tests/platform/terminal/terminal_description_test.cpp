@@ -6,6 +6,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace wup::platform {
@@ -24,6 +26,45 @@ TEST(TerminalDescription, padding_is_left_out_of_a_string_sent_at_once) {
         {"open $<3", "open $<3"},  // no end: not padding
     };
     for (const Case& c : cases) EXPECT_EQ(without_padding(c.terminfo), c.sent) << c.terminfo;
+}
+
+// TERM as it is for the time of the test; nullptr unsets it.
+class TermVariable {
+public:
+    explicit TermVariable(const char* value) {
+        if (const char* old = std::getenv("TERM")) saved_ = old;
+        if (value == nullptr) unsetenv("TERM");
+        else setenv("TERM", value, 1);
+    }
+    ~TermVariable() {
+        if (saved_) setenv("TERM", saved_->c_str(), 1);
+        else unsetenv("TERM");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A terminal that terminfo does not describe is told apart from one without colours.
+TEST(TerminalDescription, a_terminal_type_that_terminfo_lacks_is_unknown) {
+    const struct {
+        const char* term;
+        bool known;
+        int colours;
+    } cases[] = {
+        {"xterm-256color", true, 256},
+        {"vt100", true, -1},
+        {"wup-no-such-terminal", false, -1},
+        {"", false, -1},
+        {nullptr, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term == nullptr ? "(unset)" : c.term);
+        const TermVariable term(c.term);
+        const TerminalDescription description = read_terminal_description();
+        EXPECT_EQ(description.known, c.known);
+        EXPECT_EQ(description.colours, c.colours);
+    }
 }
 
 // The entry for `name` as curses would have it set up, for the time of the test.
@@ -47,8 +88,10 @@ private:
     bool ok_ = false;
 };
 
+// Without an alternate screen (the Linux console, a VT100) the normal screen is the edit
+// screen: it is cleared instead.
 TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_terminals_own_shape_back) {
-    for (const char* name : {"xterm-256color", "tmux-256color", "vt100"}) {
+    for (const char* name : {"xterm-256color", "tmux-256color", "vt100", "linux"}) {
         SCOPED_TRACE(name);
         const TerminalEntry entry(name);
         if (!entry.ok()) continue;  // not installed here
@@ -62,6 +105,12 @@ TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_
             if (!rmcup.empty()) {
                 EXPECT_TRUE(bytes.ends_with(rmcup));
             }
+            const std::string no_paste = without_padding(entry.capability("BD"));
+            if (!no_paste.empty()) {
+                EXPECT_NE(bytes.find(no_paste), std::string::npos) << "bracketed paste stays on";
+            }
+            const std::string clear = without_padding(entry.capability("clear"));
+            EXPECT_EQ(bytes.find(clear) != std::string::npos, entry.capability("smcup").empty());
             EXPECT_NE(bytes.find(without_padding(entry.capability("cnorm"))), std::string::npos);
             EXPECT_TRUE(bytes.starts_with(without_padding(entry.capability("sgr0"))));
         }

@@ -106,6 +106,28 @@ TEST_F(TerminalInputTest, sequence_split_across_reads_within_the_timeout_is_one_
     EXPECT_EQ(take_all(input), std::vector<Keystroke>{0x8D00});
 }
 
+// Inside a paste an ESC waits longer than the Esc timeout for what follows it: a paste that
+// arrives in pieces stays text. Once the terminal falls silent for the paste's timeout, keys
+// are keys again.
+TEST_F(TerminalInputTest, a_paste_that_arrives_in_pieces_stays_text_until_its_end_or_a_silence) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    type("\x1b[200~a");
+    input.poll();
+    std::this_thread::sleep_for(KeyDecoder::escape_timeout * 2);
+    input.poll();
+    type("\x1bx\x1b[201~\x1b[A");
+    ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+    EXPECT_EQ(take_all(input), (std::vector<Keystroke>{0x1E61, x_key, keys::up}));
+
+    type("\x1b[200~a");
+    ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+    EXPECT_EQ(take_all(input), std::vector<Keystroke>{0x1E61});
+    EXPECT_EQ(input.wait(Clock::now() + KeyDecoder::paste_timeout + 200ms), Event::timeout);
+    type("\x1bx");
+    ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+    EXPECT_EQ(take_all(input), std::vector<Keystroke>{0x2D00});  // Alt+X
+}
+
 TEST_F(TerminalInputTest, wait_with_a_deadline_times_out_without_spinning) {
     TerminalInput input(read_end_, KeyDecoder{});
     EXPECT_EQ(input.wait(Clock::now() - 1s), Event::timeout);

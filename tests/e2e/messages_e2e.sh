@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# What the user is told before the edit screen exists: a terminal type that terminfo does
+# not know is named (a known one without colours still gets the display message), and a
+# warning about a WUP_* setting stands on the screen long enough to be read before the edit
+# screen covers it, and comes again once the editor has ended.
+source "$(dirname "$0")/lib.sh" "$1"
+
+start_session
+
+type_line "TERM=xterm-kitty $WUP; echo \"exit code \$?\""
+wait_for '^exit code 1$'
+expect_row 1 '^wup: unknown terminal type "xterm-kitty"$'
+pass "an unknown terminal type"
+
+type_line clear
+type_line "env -u TERM $WUP; echo \"exit code \$?\""
+wait_for '^exit code 1$'
+expect_row 1 '^wup: unknown terminal type \(TERM is not set\)$'
+pass "no terminal type"
+
+type_line clear
+type_line "TERM=dumb $WUP; echo \"exit code \$?\""
+wait_for 'exit code 1$'
+expect_row 1 '^Sorry, need ega\+ monitor\.\.\.'
+pass "a terminal without colours"
+
+type_line clear
+type_line "WUP_DRIVE_C=$WORK/nowhere $WUP; echo \"exit code \$?\""
+warning="^wup: WUP_DRIVE_C=\"$WORK/nowhere\" is not a directory; using /\$"
+wait_for "$warning"
+started=$(date +%s%N)
+screen | grep -q 'Line:' && fail "the edit screen came at once"
+wait_for 'Line:'
+shown_for=$((($(date +%s%N) - started) / 1000000))
+[ "$shown_for" -ge 2000 ] || fail "the warning was shown for only $shown_for ms"
+keys M-x
+wait_for '^exit code 0$'
+[ "$(screen | grep -c -- "$warning")" = 2 ] || fail "the warning is not there twice: before and after"
+pass "a warning about a setting, before and after the edit screen ($shown_for ms)"

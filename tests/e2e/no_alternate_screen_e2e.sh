@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A terminal without an alternate screen (TERM=linux: no smcup in its description): the
+# screen is cleared before F9's command interpreter runs and when the editor ends, so that
+# neither the interpreter nor the shell shows its lines over the editor's picture.
+source "$(dirname "$0")/lib.sh" "$1"
+
+infocmp linux | grep -q 'smcup=' && fail "the linux entry has an alternate screen here"
+
+# A command interpreter that says it runs and waits until it is told to go.
+cat > "$WORK/shell.sh" <<'SCRIPT'
+#!/bin/sh
+echo "the interpreter runs"
+while [ ! -e "$(dirname "$0")/go" ]; do sleep 0.1; done
+SCRIPT
+chmod +x "$WORK/shell.sh"
+printf 'Hello, world\r\nSecond line\r\n' > "$WORK/notes.txt"
+
+# What of the editor's picture could be left on the screen.
+expect_no_picture() {  # what the screen is meant to show
+  screen | grep -Eq 'Hello, world|NOTES\.TXT|F1-Save|Line:' && fail "the editor's picture is still there $1"
+  return 0
+}
+
+E2E_TERM=linux start_session
+type_line "COMSPEC=$WORK/shell.sh $WUP notes.txt; echo \"exit code \$?\""
+wait_for 'NOTES\.TXT'
+keys F9
+wait_for '^the interpreter runs$'
+expect_no_picture "under the command interpreter"
+touch "$WORK/go"
+wait_for '^.Hello, world'
+wait_for 'NOTES\.TXT'
+pass "F9 without an alternate screen"
+
+keys M-x
+wait_for '^exit code 0$'
+expect_no_picture "after Alt+X"
+pass "Alt+X without an alternate screen"
