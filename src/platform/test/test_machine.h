@@ -71,6 +71,9 @@ public:
     // Called each time the program waits for a key, before it is given one (also when the
     // script has none left): lets a test look at the program's state between any two keys.
     void on_wait_key(std::function<void()> hook) { wait_key_hook_ = std::move(hook); }
+    // Called each time a tone starts: the terminal shows the screen as it stands then, so a
+    // test can look at what the user sees with the tone.
+    void on_tone(std::function<void()> hook) { tone_hook_ = std::move(hook); }
 
     // --- What the program did.
     const std::vector<RecordedTone>& tones() const { return tones_; }
@@ -141,6 +144,7 @@ private:
 
     std::deque<ScriptedKey> script_;
     std::function<void()> wait_key_hook_;
+    std::function<void()> tone_hook_;
     std::uint32_t now_ = 0;
     BcdTime time_;
     BcdDate date_;
