@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/memory/zeroed_array.h"
 #include "startup/configuration.h"
+#include "tools/find_state.h"
 #include "tools/number_fields.h"
 
 namespace wup {
@@ -39,11 +40,14 @@ struct EditorState {
 
     Margins margins;
     bool insert_mode = true;
+    // Set while find and replace runs in replace mode: the edit window is redrawn for the run
+    // and control comes back to the run, not to the main loop.
     bool redraw_only = false;
 
     InjectedText injected;
     BlockBuffer block;
 
+    FindState find;
     NumberFields numbers;
     std::uint8_t box_background = 0;
 };

@@ -13,6 +13,7 @@
 #include "document/editing.h"
 #include "startup/document_start.h"
 #include "startup/exit_prompt.h"
+#include "tools/find_replace.h"
 
 namespace wup {
 
@@ -43,6 +44,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::f(7), keys_panel, S::second_present},
     KeyBinding{keys::f(8), load_file, S::split_view, load_file_after_restore},
     KeyBinding{keys::f(9), shell_to_dos, S::second_present},
+    KeyBinding{keys::alt('f'), find_and_replace},
     KeyBinding{keys::alt('t'), insert_time},
     KeyBinding{keys::alt('d'), insert_date},
     KeyBinding{keys::alt('l'), delete_line_key},
