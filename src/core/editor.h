@@ -40,8 +40,8 @@ struct EditorState {
 
     Margins margins;
     bool insert_mode = true;
-    // Set while find and replace runs in replace mode: the edit window is redrawn for the run
-    // and control comes back to the run, not to the main loop.
+    // Set while find and replace makes its replacements: the run has the edit window redrawn
+    // between them and keeps control itself, instead of going back to the main loop.
     bool redraw_only = false;
 
     InjectedText injected;

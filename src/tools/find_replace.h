@@ -8,6 +8,8 @@ namespace wup {
 
 struct Editor;
 
+// Saves the screen itself (while the save area exists), around its dialog and around each of
+// its questions; the caller redraws the window afterwards.
 Next find_and_replace(Editor& editor);
 
 }  // namespace wup
