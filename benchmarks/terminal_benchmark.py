@@ -18,7 +18,13 @@ Measures, in one table (markdown) with one column per editor:
   - the instructions of starting with the file and leaving at once;
   - the peak resident memory (VmHWM) with the file open, read just before the editor is
     told to quit;
-  - the CPU time and the context switches while the editor waits for a key.
+  - the CPU time and the context switches while the editor waits for a key;
+  - replace-all of "the" by "teh" through a text of the same shape whose words include "the"
+    (WUP: Alt+F, the find text, Tab, the replacement, Tab Tab N for no prompt, Enter; nano:
+    its replace command, answered with All; vim: :%s/the/teh/g). Timed natively from the key
+    that starts the run to the last byte written before the screen goes quiet, the median
+    of several runs; and the bytes written meanwhile, also as full-window repaints: the
+    bytes divided by those of one PgDn from the top, which draws every text row anew.
 
 Keys are paced: each is sent when the editor's output has gone quiet after the one before,
 so every editor handles every key as it would from a person, and has finished with the last
@@ -55,6 +61,9 @@ LINE_TEXT = 62  # characters of a line before its CR LF
 WORDS = ("alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike "
          "november oscar papa quebec romeo sierra tango uniform victor whiskey xray").split()
 TYPED = "abcdefghijklmnopqrstuvwxyz"
+# The replace-all text: the same lines, from words that hold the find text too.
+REPLACE_WORDS = WORDS + ["the", "other"]
+FIND, REPLACEMENT = "the", "teh"
 
 # How long an editor's output must stay quiet before the next key goes out, and how long
 # the first byte of an answer may take, natively and under callgrind (about 50 times slower).
@@ -65,9 +74,12 @@ START_TIMEOUT = 120.0
 # only when the output has been quiet for longer than that.
 START_QUIET = 2.0
 EXIT_TIMEOUT = 120.0
+# A run of replacements may think for a while between two writes: the screen counts as quiet
+# only after this long. The time is taken to the last byte, so waiting longer adds nothing.
+REPLACE_QUIET = 0.5
 
 
-def bench_text():
+def bench_text(words=WORDS):
     """1000 lines of 62 characters, each starting with its number: L0001 to L1000, then words
     drawn by a fixed pseudo-random sequence, so that no line repeats another (a page of lines
     that repeated the one before would cost a writer that compares screens almost nothing)."""
@@ -77,7 +89,7 @@ def bench_text():
         line = f"L{number:04d}"
         while len(line) < LINE_TEXT:
             seed = (seed * 1103515245 + 12345) % 2**31
-            line += " " + WORDS[(seed >> 16) % len(WORDS)]
+            line += " " + words[(seed >> 16) % len(words)]
         lines.append(line[:LINE_TEXT])
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
@@ -85,7 +97,8 @@ def bench_text():
 class Editor:
     """How to start one editor, and the keys it quits with."""
 
-    def __init__(self, name, program, new_args, file_args, quit_clean, quit_modified, before_typing=b""):
+    def __init__(self, name, program, new_args, file_args, quit_clean, quit_modified, before_typing=b"",
+                 replace_setup=(), replace_start=b""):
         self.name = name
         self.program = program
         self.new_args = new_args
@@ -93,21 +106,28 @@ class Editor:
         self.quit_clean = quit_clean        # key groups, each paced, for an unmodified text
         self.quit_modified = quit_modified  # and for a modified one
         self.before_typing = before_typing  # a key that starts the typing, sent before it
+        self.replace_setup = list(replace_setup)  # key groups, paced, up to the one that starts
+        self.replace_start = replace_start        # the replace-all run
 
 
 def editors(wup_path):
+    find, replacement = FIND.encode(), REPLACEMENT.encode()
+    # The dialog's Tab cycle: FIND, REPL. WITH, the case answer, the prompt answer.
     found = [Editor("WUP", wup_path, [], [FILE_NAME],
-                    quit_clean=[b"\x1bx", b"\r"], quit_modified=[b"\x1bx", b"\r"])]
+                    quit_clean=[b"\x1bx", b"\r"], quit_modified=[b"\x1bx", b"\r"],
+                    replace_setup=[b"\x1bf", find, b"\t", replacement, b"\t", b"\t", b"N"], replace_start=b"\r")]
     nano = shutil.which("nano")
     if nano:
         found.append(Editor("nano", nano, [], [FILE_NAME],
-                            quit_clean=[b"\x18"], quit_modified=[b"\x18", b"n"]))
+                            quit_clean=[b"\x18"], quit_modified=[b"\x18", b"n"],
+                            replace_setup=[b"\x1c", find, b"\r", replacement, b"\r"], replace_start=b"a"))
     vim = shutil.which("vim")
     if vim:
         # No swap file and no viminfo: vim writes no file of its own beside the text.
         found.append(Editor("vim", vim, ["-n", "-i", "NONE"], ["-n", "-i", "NONE", FILE_NAME],
                             quit_clean=[b":q!\r"], quit_modified=[b"\x1b", b":q!\r"],
-                            before_typing=b"i"))
+                            before_typing=b"i",
+                            replace_setup=[b":%s/" + find + b"/" + replacement + b"/g"], replace_start=b"\r"))
     return found
 
 
@@ -124,6 +144,7 @@ class Session:
         self.quiet = quiet
         self.first = first
         self.output = bytearray()
+        self.last_output = time.monotonic()  # when the last bytes came
         self.closed = False
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -150,6 +171,7 @@ class Session:
             self.closed = True
             return False
         self.output += data
+        self.last_output = time.monotonic()
         return data
 
     def settle(self, first=None, quiet=None):
@@ -347,10 +369,12 @@ class Bench:
         self.keys = terminal_keys()
         self.runs = itertools.count()
         self.text = bench_text()
+        self.replace_text = bench_text(REPLACE_WORDS)
 
-    def _run(self, editor, with_file, keys, quit_groups, callgrind, probe=None):
+    def _run(self, editor, with_file, keys, quit_groups, callgrind, probe=None, text=None):
         """Starts the editor, sends `keys` paced, then quits. Gives the bytes written up to
-        the quit, the instructions (under callgrind) and what `probe` saw before the quit."""
+        the quit, the instructions (under callgrind) and what `probe` saw before the quit.
+        The file holds `text`, by default the text of the per-key measures."""
         args = editor.file_args if with_file else editor.new_args
         argv = [editor.program] + args
         instructions_file = None
@@ -365,7 +389,7 @@ class Bench:
         home = os.path.join(run_directory, "home")
         os.mkdir(home)
         with open(os.path.join(run_directory, FILE_NAME), "wb") as f:
-            f.write(self.text)
+            f.write(self.text if text is None else text)
         env = dict(self.env, HOME=home, WUP_DRIVE_C=run_directory)
         session = Session(argv, env, run_directory, quiet, first)
         session.settle(first=START_TIMEOUT, quiet=max(START_QUIET, quiet))
@@ -434,6 +458,39 @@ class Bench:
         _, _, seen = self._run(editor, True, [], editor.quit_clean, callgrind=False, probe=probe)
         return seen
 
+    def _timed_keys(self, session, key, quiet):
+        """Sends `key` and waits for the screen to go quiet: the seconds from the key to the
+        last byte written, and the bytes."""
+        before = len(session.output)
+        sent = time.monotonic()
+        os.write(session.fd, key)
+        session.settle(quiet=quiet)
+        written = bytes(session.output[before:])
+        return (session.last_output - sent if written else 0.0), written
+
+    def full_repaint(self, editor):
+        """The bytes of one PgDn from the top of the replace text: every text row drawn anew."""
+        def probe(session):
+            return len(self._timed_keys(session, self.keys["page_down"], QUIET_NATIVE)[1])
+
+        _, _, seen = self._run(editor, True, [], editor.quit_clean, callgrind=False, probe=probe,
+                               text=self.replace_text)
+        return seen
+
+    def replace_all(self, editor):
+        """One replace-all run: the seconds from its starting key to the quiet screen, the
+        bytes written meanwhile, and whether the screen then shows replaced text."""
+        def probe(session):
+            seconds, written = self._timed_keys(session, editor.replace_start, REPLACE_QUIET)
+            shown = "\n".join(Screen(session.output).lines())
+            return {"seconds": seconds, "bytes": len(written), "replaced": REPLACEMENT in shown}
+
+        _, _, seen = self._run(editor, True, editor.replace_setup, editor.quit_modified, callgrind=False,
+                               probe=probe, text=self.replace_text)
+        if not seen["replaced"]:
+            raise RuntimeError(f"{editor.name}: no \"{REPLACEMENT}\" on the screen after replacing all")
+        return seen
+
 
 def format_count(value):
     if value is None:
@@ -464,9 +521,11 @@ def main():
         sys.exit("valgrind is needed (apt-get install valgrind)")
     options.counts = {"typing": 100, "down": 100, "page_down": 20}
     options.idle = 3.0
+    options.replace_runs = 5
     if options.quick:
         options.counts = {"typing": 5, "down": 5, "page_down": 2}
         options.idle = 0.5
+        options.replace_runs = 1
 
     work = tempfile.mkdtemp(prefix="wup-terminal-benchmark-")
     try:
@@ -486,6 +545,12 @@ def main():
                 jobs[key] = jobs[key].result()
             for editor in chosen:
                 jobs[(editor.name, "memory")] = bench.resident_and_idle(editor)
+            # One editor at a time, as the timed runs need a quiet machine.
+            for editor in chosen:
+                runs = [bench.replace_all(editor) for _ in range(options.replace_runs)]
+                runs.sort(key=lambda run: run["seconds"])
+                jobs[(editor.name, "replace")] = runs[len(runs) // 2]
+                jobs[(editor.name, "repaint")] = bench.full_repaint(editor)
 
         names = [editor.name for editor in chosen]
         per = {name: {task: jobs[(name, task)] for task in ("typing", "down", "page_down")} for name in names}
@@ -497,6 +562,20 @@ def main():
         def bytes_per_line(name):
             moved = per[name]["page_down"]["lines"]
             return format_count(per[name]["page_down"]["bytes"] / moved) if moved else "-"
+
+        matches = bench.replace_text.count(FIND.encode())
+
+        def replace_ms(name):
+            return jobs[(name, "replace")]["seconds"] * 1000
+
+        def beside_nano(name):
+            if "nano" not in names or not replace_ms("nano"):
+                return "-"
+            return f"{replace_ms(name) / replace_ms('nano'):.1f} x"
+
+        def repaints(name):
+            full = jobs[(name, "repaint")]
+            return format_count(jobs[(name, "replace")]["bytes"] / full) if full else "-"
 
         rows = [
             row(f"Typing on line 1 of a new document ({n['typing']} vs {2 * n['typing']} chars): instructions per key",
@@ -517,8 +596,14 @@ def main():
                 lambda m: f"{jobs[(m, 'memory')]['idle_cpu_ms']:.0f} ms"),
             row(f"Context switches / bytes written while idle for {options.idle:g} s",
                 lambda m: f"{jobs[(m, 'memory')]['idle_switches']} / {jobs[(m, 'memory')]['idle_bytes']}"),
+            row(f"Replace all \"{FIND}\" by \"{REPLACEMENT}\" ({matches} matches): ms from the starting key to a "
+                f"quiet screen (median of {options.replace_runs})", lambda m: f"{replace_ms(m):.1f}"),
+            row("Replace all: time beside nano's", beside_nano),
+            row("Replace all: bytes written", lambda m: format_count(jobs[(m, "replace")]["bytes"])),
+            row("Replace all: full-window repaints (bytes / bytes of one PgDn)", repaints),
         ]
-        print(f"Text: {FILE_LINES} lines of {LINE_TEXT} characters ended by CR LF ({len(bench_text()):,} bytes); "
+        print(f"Text: {FILE_LINES} lines of {LINE_TEXT} characters ended by CR LF ({len(bench_text()):,} bytes; "
+              f"for the replacing, {len(bench.replace_text):,} bytes from words that include \"{FIND}\"); "
               f"terminal {COLUMNS} x {ROWS}, TERM={TERM}" + ("; --quick: rough figures" if options.quick else ""))
         print()
         print(table(names, rows))

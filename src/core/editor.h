@@ -16,6 +16,7 @@
 #include "platform/memory/zeroed_array.h"
 #include "startup/configuration.h"
 #include "tools/calculator_state.h"
+#include "tools/find_state.h"
 #include "tools/help_viewer_state.h"
 #include "tools/number_fields.h"
 
@@ -41,11 +42,14 @@ struct EditorState {
 
     Margins margins;
     bool insert_mode = true;
+    // Set while find and replace makes its replacements: the run has the edit window redrawn
+    // between them and keeps control itself, instead of going back to the main loop.
     bool redraw_only = false;
 
     InjectedText injected;
     BlockBuffer block;
 
+    FindState find;
     NumberFields numbers;
     CalculatorState calculator;
     HelpViewerState help;

@@ -16,6 +16,7 @@
 #include "startup/document_start.h"
 #include "startup/exit_prompt.h"
 #include "tools/calculator.h"
+#include "tools/find_replace.h"
 #include "tools/help_viewer.h"
 
 namespace wup {
@@ -49,6 +50,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::f(9), shell_to_dos, S::second_present},
     KeyBinding{keys::f(10), hex_calculator, S::second_present},
     KeyBinding{keys::alt('w'), toggle_split_view},
+    KeyBinding{keys::alt('f'), find_and_replace},
     KeyBinding{keys::alt('m'), mark_block},
     KeyBinding{keys::alt('p'), start_paste},
     KeyBinding{keys::alt('t'), insert_time},

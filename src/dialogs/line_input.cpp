@@ -15,9 +15,11 @@ void move_to(platform::Video& video, std::uint8_t row, std::uint8_t column) {
 
 }  // namespace
 
-FieldResult run_field(Editor& editor, const LineField& field) {
+FieldResult run_field(Editor& editor, const LineField& field) { return run_field(editor, field, field.first_column); }
+
+FieldResult run_field(Editor& editor, const LineField& field, std::uint8_t start_column) {
     platform::Video& video = editor.machine.video();
-    move_to(video, field.row, field.first_column);
+    move_to(video, field.row, start_column);
     for (;;) {
         const Key key = read_key(editor.machine);
         const std::uint8_t character = key.character;
@@ -26,6 +28,7 @@ FieldResult run_field(Editor& editor, const LineField& field) {
 
         if (character == keys::enter_character) return FieldResult::accepted;
         if (character == keys::escape_character) return FieldResult::cancelled;
+        if (character == keys::tab_character && field.tab_leaves) return FieldResult::next_field;
         if (key.extended()) {
             if (key.is(keys::right) && column < field.stop_column) {
                 move_to(video, field.row, static_cast<std::uint8_t>(column + 1));

@@ -17,12 +17,17 @@ struct LineField {
     std::uint8_t stop_column = 61;   // the cursor never goes right of it; nothing is typed into it
     std::uint8_t attribute = 0x71;   // typed characters
     std::uint8_t blank_attribute = 0x71;  // the spaces Backspace leaves
+    // Tab leaves the field for the dialog's next one; otherwise it is typed like any character.
+    bool tab_leaves = false;
 };
 
-enum class FieldResult { accepted, cancelled };
+enum class FieldResult { accepted, cancelled, next_field };
 
-// Puts the cursor on the field's first column and takes keys until Enter or Esc.
+// Puts the cursor on the field's first column and takes keys until Enter or Esc (or Tab,
+// when the field lets it leave).
 FieldResult run_field(Editor& editor, const LineField& field);
+// The same with the cursor starting on `start_column` of the field's row.
+FieldResult run_field(Editor& editor, const LineField& field, std::uint8_t start_column);
 
 // Which code ends the text read back.
 enum class FieldEnd {

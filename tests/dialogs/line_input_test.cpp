@@ -121,6 +121,19 @@ TEST(LineInput, typed_characters_and_backspace_blanks_take_the_fields_attributes
     EXPECT_EQ(text_of(read_field(run.editor, 12, 31, 23, FieldEnd::control)), "A B" + std::string(20, ' '));
 }
 
+TEST(LineInput, a_field_that_lets_tab_leave_ends_at_tab_and_can_start_off_its_first_column) {
+    const LineField answer_row{10, 31, 54, 0x74, 0x71, true};
+    TestEditor run;
+    run.machine.type("AB");
+    run.machine.press({keys::left, keys::left, keys::left, keys::tab, keys::enter});
+    EXPECT_EQ(run_field(run.editor, answer_row, 42), FieldResult::next_field);
+    EXPECT_EQ(run.machine.keys_left(), 1u);
+    EXPECT_EQ(run.machine.text(10, 42, 2), "AB");
+    // Left goes on past the starting column, down to the first column.
+    EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{10, 41}));
+    EXPECT_EQ(run.machine.attribute(10, 42), 0x74);
+}
+
 TEST(LineInput, nothing_is_typed_into_the_stop_column_of_a_short_field) {
     const LineField find_field{12, 31, 54, 0x74, 0x71};
     TestEditor run;

@@ -46,9 +46,8 @@ public:
     }
 
     static std::string label(std::size_t page, std::size_t record) {
-        char text[8];
-        std::snprintf(text, sizeof text, "P%02zuR%02zu", page, record);
-        return text;
+        const auto two_digits = [](std::size_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+        return "P" + two_digits(page) + "R" + two_digits(record);
     }
 
     HelpFile& put(std::size_t page, std::size_t record, std::size_t column, std::string_view text) {

@@ -123,6 +123,7 @@ void TestMachine::sleep_until_tick(std::uint32_t tick) {
 
 void TestMachine::tone(std::uint16_t divisor, std::uint16_t ticks) {
     check_session(Wait::pause);
+    if (tone_hook_) tone_hook_();
     tones_.push_back({divisor, ticks, now_});
     // The speaker's wait ends at the first tick more than `ticks` after the start.
     now_ += static_cast<std::uint32_t>(ticks) + 1;

@@ -74,6 +74,9 @@ public:
     // Called each time the program pauses on the clock, before the clock moves on: lets a
     // test look at what stands on the screen during a pause.
     void on_pause(std::function<void()> hook) { pause_hook_ = std::move(hook); }
+    // Called each time a tone starts: the terminal shows the screen as it stands then, so a
+    // test can look at what the user sees with the tone.
+    void on_tone(std::function<void()> hook) { tone_hook_ = std::move(hook); }
 
     // --- What the program did.
     const std::vector<RecordedTone>& tones() const { return tones_; }
@@ -145,6 +148,7 @@ private:
     std::deque<ScriptedKey> script_;
     std::function<void()> wait_key_hook_;
     std::function<void()> pause_hook_;
+    std::function<void()> tone_hook_;
     std::uint32_t now_ = 0;
     BcdTime time_;
     BcdDate date_;
