@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/machine.h"
+
 namespace wup {
 
 namespace {
@@ -10,18 +12,10 @@ namespace {
 constexpr std::string_view comspec_marker = "COMSPEC=";
 constexpr std::uint8_t last_blank = 0x20;
 
-// Where the block's closing empty string starts: at the first of two zero bytes in a row.
-std::size_t block_end(std::span<const std::uint8_t> environment) {
-    for (std::size_t i = 0; i + 1 < environment.size(); ++i) {
-        if (environment[i] == 0 && environment[i + 1] == 0) return i;
-    }
-    return environment.size();
-}
-
 }  // namespace
 
 std::optional<std::string> shell_path_in(std::span<const std::uint8_t> environment) {
-    const auto block = environment.first(block_end(environment));
+    const auto block = environment.first(platform::environment_block_end(environment));
     // std::search rather than std::ranges::search, which clang 14 cannot compile on a span.
     const auto found = std::search(block.begin(), block.end(), comspec_marker.begin(), comspec_marker.end(),
                                    [](std::uint8_t byte, char c) { return byte == static_cast<std::uint8_t>(c); });

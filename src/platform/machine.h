@@ -33,6 +33,15 @@ struct ProgramSegmentPrefix {
     std::vector<std::uint8_t> environment;
 };
 
+// Where an environment block's closing empty string starts: at the first of two zero bytes
+// in a row; the block's end when it has none.
+inline std::size_t environment_block_end(std::span<const std::uint8_t> environment) {
+    for (std::size_t i = 0; i + 1 < environment.size(); ++i) {
+        if (environment[i] == 0 && environment[i + 1] == 0) return i;
+    }
+    return environment.size();
+}
+
 struct MachineSetup {
     std::filesystem::path drive_c_root = "/";
     std::filesystem::path working_directory = "/";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/machine.h"
 #include "tools/help_file_format.h"
 
 namespace wup {
@@ -12,14 +13,6 @@ constexpr std::string_view variable = "WUPHLP=";
 constexpr std::uint8_t last_blank = 0x20;
 constexpr std::uint8_t backslash = '\\';
 
-// Where the block's closing empty string starts: at the first of two zero bytes in a row.
-std::size_t block_end(std::span<const std::uint8_t> environment) {
-    for (std::size_t i = 0; i + 1 < environment.size(); ++i) {
-        if (environment[i] == 0 && environment[i + 1] == 0) return i;
-    }
-    return environment.size();
-}
-
 bool starts_with(std::span<const std::uint8_t> bytes, std::string_view prefix) {
     return bytes.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), bytes.begin(),
@@ -28,7 +21,7 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::string_view prefix) {
 
 // The value of the first entry that is WUPHLP, to the end of its entry.
 std::optional<std::span<const std::uint8_t>> wuphlp_value(std::span<const std::uint8_t> environment) {
-    auto rest = environment.first(block_end(environment));
+    auto rest = environment.first(platform::environment_block_end(environment));
     while (!rest.empty()) {
         const auto entry_end = std::ranges::find(rest, std::uint8_t{0});
         const auto entry = rest.first(static_cast<std::size_t>(entry_end - rest.begin()));
