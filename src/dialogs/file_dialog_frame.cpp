@@ -1,6 +1,5 @@
 #include "dialogs/file_dialog_frame.h"
 
-#include <array>
 #include <string>
 
 #include "core/beep.h"
@@ -12,7 +11,6 @@ namespace {
 
 constexpr std::uint8_t title_attribute = 0x74;
 constexpr std::uint8_t text_attribute = 0x70;
-constexpr std::uint8_t horizontal = 0xC4;
 constexpr std::size_t separator_length = 44;
 // 11h C4h D9h is the Enter key's symbol; the bottom line puts it before the action's name.
 constexpr std::string_view cancel = "Esc-Cancel";
@@ -25,9 +23,7 @@ void draw_file_dialog(Editor& editor, const Box& box, std::string_view title, st
                       std::string_view action) {
     open_box(editor, box);
     write_text(editor, title, title_attribute, 10, title_column);
-    std::array<std::uint8_t, separator_length> separator;
-    separator.fill(horizontal);
-    write_text(editor, separator, text_attribute, 13, 18);
+    write_separator(editor, separator_length, text_attribute, 13, 18);
     std::string bottom_line(cancel);
     const std::size_t right_part = enter_symbol.size() + action.size();
     bottom_line.append(separator_length - cancel.size() - right_part, ' ');

@@ -18,6 +18,9 @@ constexpr std::uint8_t bottom_left = 0xC8;
 constexpr std::uint8_t bottom_right = 0xBC;
 }  // namespace frame_char
 
+// The single line that divides a box's text.
+constexpr std::uint8_t separator_character = 0xC4;
+
 // A box grows in 13 frames at most; a larger step count is held to that.
 constexpr int max_steps = 12;
 
@@ -82,6 +85,16 @@ void write_text(Editor& editor, std::string_view text, std::uint8_t attribute, s
                 std::uint8_t column) {
     write_text(editor, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), attribute, row,
                column);
+}
+
+void write_separator(Editor& editor, std::size_t length, std::uint8_t attribute, std::uint8_t row,
+                     std::uint8_t column) {
+    auto screen = editor.machine.video().memory();
+    std::size_t at = platform::cell_offset(row, column);
+    for (std::size_t i = 0; i < length && at < screen.size(); ++i, at += 2) {
+        screen[at] = separator_character;
+        screen[at + 1] = attribute;
+    }
 }
 
 void open_box(Editor& editor, const Box& box) {

@@ -19,6 +19,10 @@ void write_text(Editor& editor, std::span<const std::uint8_t> text, std::uint8_t
 void write_text(Editor& editor, std::string_view text, std::uint8_t attribute, std::uint8_t row,
                 std::uint8_t column);
 
+// A box's dividing line: `length` cells of ─ (C4h) from `column` on.
+void write_separator(Editor& editor, std::size_t length, std::uint8_t attribute, std::uint8_t row,
+                     std::uint8_t column);
+
 struct Box {
     std::uint8_t centre_row = 13;
     std::uint8_t centre_column = 40;

@@ -1,6 +1,5 @@
 #include "document/blocks.h"
 
-#include <array>
 #include <string_view>
 
 #include "core/cursor_movement.h"
@@ -23,7 +22,6 @@ constexpr std::uint8_t carriage_return = 0x0D;
 constexpr std::uint8_t empty_cell = 0x00;
 
 constexpr std::uint8_t box_text_attribute = 0x4E;
-constexpr std::uint8_t separator_character = 0xC4;
 constexpr std::size_t separator_length = 16;
 constexpr std::uint8_t cut_key = '1';
 constexpr std::uint8_t copy_key = '2';
@@ -136,9 +134,7 @@ void clear_highlight(Editor& editor) {
 void show_select_box(Editor& editor) {
     open_box(editor, boxes::block_selection);
     write_text(editor, "SELECT", box_text_attribute, 10, 37);
-    std::array<std::uint8_t, separator_length> separator;
-    separator.fill(separator_character);
-    write_text(editor, separator, box_text_attribute, 11, 32);
+    write_separator(editor, separator_length, box_text_attribute, 11, 32);
     write_text(editor, "1.) Cut", box_text_attribute, 12, 36);
     write_text(editor, "2.) Copy", box_text_attribute, 13, 36);
 }

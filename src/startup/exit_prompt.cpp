@@ -1,6 +1,5 @@
 #include "startup/exit_prompt.h"
 
-#include <array>
 #include <span>
 #include <string_view>
 
@@ -16,7 +15,6 @@ namespace {
 
 constexpr std::uint8_t title_attribute = 0x74;
 constexpr std::uint8_t text_attribute = 0x70;
-constexpr std::uint8_t horizontal = 0xC4;
 constexpr std::size_t separator_length = 30;
 // 11h C4h D9h is the Enter key's symbol.
 constexpr std::string_view bottom_line = "Esc-Cancel           \x11\xC4\xD9 Leave";
@@ -28,9 +26,7 @@ constexpr std::uint8_t normal_and_hidden = platform::attribute::hidden;
 void show_prompt(Editor& editor) {
     open_box(editor, boxes::exit_prompt);
     write_text(editor, " CAUTION: SAVE FILE ", title_attribute, 11, 29);
-    std::array<std::uint8_t, separator_length> separator;
-    separator.fill(horizontal);
-    write_text(editor, separator, text_attribute, 12, 25);
+    write_separator(editor, separator_length, text_attribute, 12, 25);
     write_text(editor, bottom_line, text_attribute, 13, 25);
 }
 

@@ -33,7 +33,6 @@ constexpr std::uint8_t replacement_row = 13;
 constexpr std::uint8_t separator_row = 14;
 constexpr std::uint8_t inner_column = 19;  // where the questions, the separator and the bottom line start
 constexpr std::uint8_t inner_width = 42;
-constexpr std::uint8_t single_horizontal = 0xC4;
 constexpr std::uint8_t case_answer_column = 42;
 constexpr std::uint8_t prompt_answer_column = 34;
 
@@ -72,9 +71,7 @@ void draw_dialog(Editor& editor) {
     const FindState& find = editor.state.find;
     open_box(editor, boxes::find_replace);
     for (const Text& t : texts) write_text(editor, t.text, t.attribute, t.row, t.column);
-    std::array<std::uint8_t, inner_width> separator;
-    separator.fill(single_horizontal);
-    write_text(editor, separator, label_attribute, separator_row, inner_column);
+    write_separator(editor, inner_width, label_attribute, separator_row, inner_column);
     // The find text kept from the last search; its zero bytes show as blank cells.
     write_text(editor, std::span(find.find_text).first(find_field_width), answer_attribute, find_row, field_column);
     const std::array<std::uint8_t, find_field_width> empty{};
