@@ -1,0 +1,306 @@
+// The screen writer's use of what the terminal already shows: rows scrolled into place in a
+// region, and rows whose text moved sideways shifted by deleting or inserting characters.
+#include "platform/terminal/screen_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/terminal/screen_cells.h"
+
+namespace wup::platform {
+
+using namespace screen_cells;
+
+// Rows of the new screen that the terminal shows elsewhere already: the longest band that
+// one scroll of a region puts in place, when it puts at least two changed rows there.
+void ScreenWriter::scroll_rows(std::span<const std::uint8_t, screen_bytes> screen) {
+    const TerminalCapabilities& c = capabilities_;
+    const bool region = !c.csr.empty();
+    const bool lines = (!c.dl1.empty() || !c.dl.empty()) &&
+                       (!c.il1.empty() || !c.il.empty());
+    const bool up = (region && (!c.ind.empty() || !c.indn.empty())) || lines;
+    const bool down = (region && (!c.ri.empty() || !c.rin.empty())) || lines;
+    if (!up && !down) return;
+
+    std::array<std::uint64_t, screen_rows> wanted{}, shown{};
+    for (int row = 0; row < rows_; ++row) {
+        wanted[static_cast<std::size_t>(row)] = row_hash(screen.data() + cell_offset(row, 0));
+        shown[static_cast<std::size_t>(row)] = row_hash(shown_.data() + cell_offset(row, 0));
+    }
+    const auto shown_end = shown.begin() + rows_;
+    auto w = [&](int row) { return wanted[static_cast<std::size_t>(row)]; };
+    auto s = [&](int row) { return shown[static_cast<std::size_t>(row)]; };
+    // A scroll is worth it only when two changed rows or more are shown elsewhere already:
+    // when fewer are, the search below cannot find one.
+    int shown_elsewhere = 0;
+    for (int row = 0; row < rows_ && shown_elsewhere < 2; ++row) {
+        if (w(row) == s(row)) continue;
+        if (std::find(shown.begin(), shown_end, w(row)) != shown_end) ++shown_elsewhere;
+    }
+    if (shown_elsewhere < 2) return;
+
+    int best_fixed = 1, best_top = 0, best_bottom = 0, best_lines = 0;
+    for (int k = 1; k < rows_; ++k) {
+        for (int direction : {1, -1}) {
+            if ((direction > 0 && !up) || (direction < 0 && !down)) continue;
+            // Row `row` of the new screen is row `row + k * direction` of the shown one.
+            int row = direction > 0 ? 0 : k;
+            const int end = direction > 0 ? rows_ - k : rows_;
+            while (row < end) {
+                if (w(row) != s(row + k * direction)) {
+                    ++row;
+                    continue;
+                }
+                const int start = row;
+                int fixed = 0;
+                while (row < end && w(row) == s(row + k * direction)) {
+                    if (w(row) != s(row)) ++fixed;
+                    ++row;
+                }
+                if (fixed > best_fixed) {
+                    best_fixed = fixed;
+                    best_top = direction > 0 ? start : start - k;
+                    best_bottom = direction > 0 ? row - 1 + k : row - 1;
+                    best_lines = k * direction;
+                }
+            }
+        }
+    }
+    if (best_lines == 0) return;
+    const int k = std::abs(best_lines);
+    for (int row = best_top; row <= best_bottom - k; ++row) {
+        const int to = best_lines > 0 ? row : row + k;
+        const int from = best_lines > 0 ? row + k : row;
+        if (std::memcmp(screen.data() + cell_offset(to, 0), shown_.data() + cell_offset(from, 0), row_bytes) != 0) {
+            return;  // two rows that only hash alike
+        }
+    }
+    scroll_region(best_top, best_bottom, best_lines, screen);
+}
+
+void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const std::uint8_t, screen_bytes> screen) {
+    const TerminalCapabilities& c = capabilities_;
+    const int k = std::abs(lines);
+    const int exposed = lines > 0 ? bottom - k + 1 : top;
+    // Blanks beyond the 80 columns must keep the terminal's own background.
+    const bool wide = size_.columns != screen_columns;
+    auto fill = [&] {
+        if (wide) reset_attributes();
+        else if (c.bce) erase_in(commonest_blank(screen.data() + cell_offset(exposed, 0), screen_columns));
+    };
+    auto lines_text = [&](const std::string& parameterised, const std::string& single) {
+        if ((k > 1 || single.empty()) && !parameterised.empty()) return with_parameters(parameterised, k);
+        return repeated(single, k);
+    };
+    const bool region = !c.csr.empty() &&
+                        (lines > 0 ? !c.ind.empty() || !c.indn.empty()
+                                   : !c.ri.empty() || !c.rin.empty());
+    if (region) {
+        // The region stays set for the next scroll of the same rows.
+        if (region_top_ != top || region_bottom_ != bottom) {
+            out_ += with_parameters(c.csr, top, bottom);
+            region_top_ = top;
+            region_bottom_ = bottom;
+            lose_cursor();
+        }
+        const int edge = lines > 0 ? bottom : top;
+        // Scrolling leaves the cursor where it is, unless it is a line feed that comes out as
+        // CR LF: then it starts in the first column.
+        const std::string scroll = lines > 0 ? lines_text(c.indn, c.ind) : lines_text(c.rin, c.ri);
+        const bool returns = scroll.find('\n') != std::string::npos && !line_feed_keeps_column_;
+        const int column = returns || cursor_column_ < 0 ? 0 : cursor_column_;
+        move_to(edge, column);
+        fill();
+        out_ += scroll;
+        cursor_row_ = edge;
+        cursor_column_ = column;
+    } else {
+        const std::string remove = lines_text(c.dl, c.dl1);
+        const std::string insert = lines_text(c.il, c.il1);
+        // Deleting and inserting lines moves everything below too; the second step puts
+        // the rows below the region back.
+        const bool below = bottom < size_.rows - 1;
+        if (lines > 0) {
+            move_to(top, 0);
+            fill();
+            out_ += remove;
+            lose_cursor();
+            if (below) {
+                move_to(bottom - k + 1, 0);
+                fill();
+                out_ += insert;
+                lose_cursor();
+            }
+        } else {
+            if (below) {
+                move_to(bottom - k + 1, 0);
+                fill();
+                out_ += remove;
+                lose_cursor();
+            }
+            move_to(top, 0);
+            fill();
+            out_ += insert;
+            lose_cursor();
+        }
+    }
+    std::uint8_t* shown = shown_.data();
+    const std::size_t moved = static_cast<std::size_t>(bottom - top + 1 - k) * row_bytes;
+    if (lines > 0) std::memmove(shown + cell_offset(top, 0), shown + cell_offset(top + k, 0), moved);
+    else std::memmove(shown + cell_offset(top + k, 0), shown + cell_offset(top, 0), moved);
+    for (int row = exposed; row < exposed + k; ++row) blank_cells(row, 0, screen_columns);
+}
+
+// About what writing the cells of a row that differ from `shown` costs, in bytes: the
+// character, a change of colour where the colour changes, and between two runs of such
+// cells a move, or the cells in between written again when that is shorter.
+int ScreenWriter::write_cost(const std::uint8_t* now, const std::uint8_t* shown) const {
+    constexpr int move_bytes = 5, colour_bytes = 10;
+    int cost = 0, look = attribute_, previous = -1;
+    for (int column = 0; column < screen_columns; ++column) {
+        const std::uint8_t* cell = now + column * 2;
+        if (same_cell(cell, shown + column * 2)) continue;
+        const int gap = column - previous - 1;
+        if (previous < 0) cost += move_bytes;
+        else if (gap > 0) cost += std::min(move_bytes, gap);
+        previous = column;
+        if (look_of_[cell[1]] != look) cost += colour_bytes, look = look_of_[cell[1]];
+        cost += glyphs_[cell[0]].length;
+    }
+    return cost;
+}
+
+// A row whose text moved sideways by a few columns (a cell or two may have changed as
+// well): delete or insert characters at the first changed cell when that leaves less to
+// write. When the row ends in cells that stay where they are (the frame of a window), the
+// part before them may be shifted alone: a second operation puts the end back in place.
+bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last) {
+    if (size_.columns != screen_columns) return false;  // the row's end is not the terminal's
+    const std::uint8_t* now = screen.data() + cell_offset(row, 0);
+    std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    // Cells from `column` on that differ from what is shown there.
+    std::array<int, screen_columns + 1> differing_from{};
+    for (int column = screen_columns - 1; column >= 0; --column) {
+        differing_from[static_cast<std::size_t>(column)] =
+            differing_from[static_cast<std::size_t>(column) + 1] + (same_cell(now + column * 2, was + column * 2) ? 0 : 1);
+    }
+    // The shift of the whole row and the one with its end kept that leave the fewest cells
+    // to write; then what each costs in bytes decides.
+    struct Shift {
+        int cells = screen_columns + 1;
+        int by = 0;  // < 0: to the left
+        int end = screen_columns;
+    };
+    Shift whole, kept;
+    auto consider = [](Shift& best, int cells, int by, int end) {
+        if (cells < best.cells) best = {cells, by, end};
+    };
+    for (int d = 1; d <= 8 && first + d <= last; ++d) {
+        const bool deletes = !motions_.delete_chars(d).empty(), inserts = !motions_.insert_chars(d).empty();
+        if (deletes) {
+            // Cells first.. show what was d cells further right; d blanks come in before `end`,
+            // and the cells from `end` on stay (the whole row: d blanks at its end).
+            int moved = 0;
+            for (int column = first; column < screen_columns - d && moved < whole.cells; ++column) {
+                if (!same_cell(now + column * 2, was + (column + d) * 2)) ++moved;
+                const int end = column + 1 + d;
+                if (inserts && end < screen_columns) {
+                    consider(kept, moved + d + differing_from[static_cast<std::size_t>(end)], -d, end);
+                }
+            }
+            consider(whole, moved + d, -d, screen_columns);
+        }
+        if (inserts) {
+            // d blanks go in at `first`; the cells after them show what was d cells further left,
+            // up to `end`.
+            int moved = d;
+            for (int column = first + d; column < screen_columns && moved < whole.cells; ++column) {
+                if (!same_cell(now + column * 2, was + (column - d) * 2)) ++moved;
+                const int end = column + 1;
+                if (deletes && end < screen_columns) {
+                    consider(kept, moved + differing_from[static_cast<std::size_t>(end)], d, end);
+                }
+            }
+            consider(whole, moved, d, screen_columns);
+        }
+    }
+
+    // What the row would show after a shift; the blanks that come in are taken as unknown.
+    // The cells of a row (what it shows) moved as a shift moves them; the first of the cells
+    // that come in blank.
+    auto move_cells = [first](std::uint8_t* cells, const Shift& shift) {
+        const int d = std::abs(shift.by);
+        const auto moved = static_cast<std::size_t>(shift.end - first - d) * 2;
+        if (shift.by < 0) {
+            std::memmove(cells + first * 2, cells + (first + d) * 2, moved);
+            return shift.end - d;
+        }
+        std::memmove(cells + (first + d) * 2, cells + first * 2, moved);
+        return first;
+    };
+    // What the row would show after a shift; the blanks that come in are taken as unknown.
+    auto shifted = [&](const Shift& shift, std::array<std::uint8_t, row_bytes>& out) {
+        std::memcpy(out.data(), was, row_bytes);
+        const int blanks = move_cells(out.data(), shift);
+        for (int column = blanks; column < blanks + std::abs(shift.by); ++column) {
+            out[static_cast<std::size_t>(column) * 2] = now[column * 2] ^ 0xFF;
+        }
+    };
+    constexpr int operation_bytes = 8;  // a move and the delete or insert
+    int best_cost = write_cost(now, was);
+    const Shift* best = nullptr;
+    std::array<std::uint8_t, row_bytes> after{};
+    for (const Shift* shift : {&whole, &kept}) {
+        if (shift->by == 0) continue;
+        shifted(*shift, after);
+        const int cost = write_cost(now, after.data()) + operation_bytes * (shift->end < screen_columns ? 2 : 1);
+        if (cost < best_cost) best_cost = cost, best = shift;
+    }
+    if (best == nullptr) return false;
+
+    const int d = std::abs(best->by);
+    const int best_end = best->end;
+    // Some terminals shift no characters outside the scroll region.
+    if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
+    if (best->by < 0) {
+        // Deleting at `first` pulls the end in too; inserting before it pushes it back.
+        move_to(row, first);
+        out_ += motions_.delete_chars(d);
+        if (best_end < screen_columns) {
+            move_to(row, best_end - d);
+            out_ += motions_.insert_chars(d);
+        }
+    } else {
+        // The cells that would be pushed out of place are deleted first.
+        if (best_end < screen_columns) {
+            move_to(row, best_end - d);
+            out_ += motions_.delete_chars(d);
+        }
+        move_to(row, first);
+        out_ += motions_.insert_chars(d);
+    }
+    const int blanks = move_cells(was, *best);
+    blank_cells(row, blanks, blanks + d);
+    return true;
+}
+
+bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen) {
+    const std::uint8_t* now = screen.data() + cell_offset(row, 0);
+    const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    if (std::memcmp(now, was, row_bytes) == 0) return false;
+    int first = -1, last = -1, changed = 0;
+    for (int column = 0; column < screen_columns; ++column) {
+        if (same_cell(now + column * 2, was + column * 2)) continue;
+        if (first < 0) first = column;
+        last = column;
+        ++changed;
+    }
+    // A row that shows only blanks (one a scroll just brought in) gains nothing from a
+    // shift: it is not even weighed.
+    bool blanks_only = true;
+    for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
+    if (changed > 4 && !blanks_only) shift_row(row, screen, first, last);
+    return true;
+}
+
+}  // namespace wup::platform
