@@ -28,6 +28,18 @@ start_session() {
 
 wait_for_prompt() { wait_for '\$ *$'; }
 
+# Clears the shell's screen and waits until it shows the prompt alone, so that what is typed
+# next is never echoed before the clearing.
+clear_screen() {
+  type_line clear
+  local tries=0
+  until [ "$(screen | grep -c .)" -eq 1 ] && row 0 | grep -Eq '^\$ *$'; do
+    tries=$((tries + 1))
+    [ $tries -gt 200 ] && fail "the screen was not cleared"
+    sleep 0.1
+  done
+}
+
 type_line() { tmx send-keys -t main -l "$*"; tmx send-keys -t main Enter; }
 keys() { tmx send-keys -t main "$@"; }
 

@@ -12,19 +12,19 @@ wait_for '^exit code 1$'
 expect_row 1 '^wup: unknown terminal type "xterm-kitty"$'
 pass "an unknown terminal type"
 
-type_line clear
+clear_screen
 type_line "env -u TERM $WUP; echo \"exit code \$?\""
 wait_for '^exit code 1$'
 expect_row 1 '^wup: unknown terminal type \(TERM is not set\)$'
 pass "no terminal type"
 
-type_line clear
+clear_screen
 type_line "TERM=dumb $WUP; echo \"exit code \$?\""
 wait_for 'exit code 1$'
 expect_row 1 '^Sorry, need ega\+ monitor\.\.\.'
 pass "a terminal without colours"
 
-type_line clear
+clear_screen
 type_line "WUP_DRIVE_C=$WORK/nowhere $WUP; echo \"exit code \$?\""
 warning="^wup: WUP_DRIVE_C=\"$WORK/nowhere\" is not a directory; using /\$"
 wait_for "$warning"

@@ -72,7 +72,7 @@ pass "the editor answers keys after the shell"
 
 # An interpreter that cannot be started: the screen comes back all the same.
 rm -f "$WORK/mark"
-type_line clear
+clear_screen
 type_line "COMSPEC=$WORK/missing.sh $WUP notes.txt; echo \"exit code \$?\""
 wait_for 'NOTES\.TXT'
 keys F9

@@ -42,7 +42,7 @@ pass "Ctrl+C with unsaved changes"
 
 # Started in a terminal of 70 x 20, with nothing unsaved: Ctrl+C leaves at once, with exit
 # code 0.
-type_line clear
+clear_screen
 tmx resize-window -t main -x 70 -y 20
 type_line "$WUP kept.txt; echo \"exit code \$?\""
 wait_for 'this one is 70 x 20'
@@ -54,7 +54,7 @@ pass "Ctrl+C with nothing unsaved"
 
 # When no copy can be written (the working directory is gone, and a new document has no
 # other place), Ctrl+C does not leave at once: the notice says so, and a second one leaves.
-type_line clear
+clear_screen
 tmx resize-window -t main -x 80 -y 25
 mkdir "$WORK/gone"
 type_line "cd gone && $WUP; echo \"exit code \$?\"; cd .."

@@ -17,7 +17,7 @@ wait_for_prompt
 pass "new document"
 
 printf 'Hello, world\r\nSecond line\r\n' > "$WORK/notes.txt"
-type_line clear
+clear_screen
 type_line "$WUP notes.txt"
 wait_for 'NOTES.TXT'
 expect_row 2 '^║Hello, world +║$'
@@ -29,7 +29,7 @@ pass "named file"
 # With /nem the documents live in conventional memory.
 keys M-x
 wait_for_prompt
-type_line clear
+clear_screen
 type_line "$WUP notes.txt /nem"
 wait_for 'LOW RAM'
 keys M-x

@@ -9,7 +9,7 @@ screen | grep -q '^USAGE: WUP \[filename\] \[/nem\] \[/p(xx)\] \[/c(abcdefghijkl
 screen | grep -q '^ a - blue on black         │   g - bright green on black' || fail "the table is not drawn with │"
 screen | grep -q '^ ────────────   Valid inputs for color: ──────────────────' || fail "no ─ line"
 screen | grep -q 'WUP.EXE' && fail "the banner was written"
-type_line clear
+clear_screen
 type_line "$WUP --help >/dev/null; echo \"help code \$?\""
 wait_for '^help code 0$'
 pass "usage"
