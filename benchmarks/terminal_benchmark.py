@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What WUP costs in a terminal, beside nano and vim when they are installed.
 
-Each editor runs in a pseudo-terminal of 80 x 25 with TERM=xterm-256color, on the same
+Each editor runs in a pseudo-terminal of 80 x 25 with TERM=xterm-256color (or --term), on the same
 generated text of 1000 lines of 62 characters, each ended by CR LF: 64,000 bytes, named
 BENCH.TXT. nano and vim take CR LF lines as DOS format and page through the same lines.
 nano and vim run as installed, with their system-wide settings; HOME is an empty directory,
@@ -30,7 +30,7 @@ Keys are paced: each is sent when the editor's output has gone quiet after the o
 so every editor handles every key as it would from a person, and has finished with the last
 one before it is told to quit.
 
-    benchmarks/terminal_benchmark.py [--wup build/src/wup] [--quick] [--jobs 3]
+    benchmarks/terminal_benchmark.py [--wup build/src/wup] [--quick] [--jobs 3] [--term xterm-16color]
 
 --quick takes few keys and a short idle time: it checks that the benchmark works, and its
 figures are rough.
@@ -131,8 +131,8 @@ def editors(wup_path):
     return found
 
 
-def terminal_keys():
-    curses.setupterm(TERM, sys.stdout.fileno() if sys.stdout.isatty() else os.open(os.devnull, os.O_WRONLY))
+def terminal_keys(term):
+    curses.setupterm(term, sys.stdout.fileno() if sys.stdout.isatty() else os.open(os.devnull, os.O_WRONLY))
     return {"down": curses.tigetstr("kcud1"), "page_down": curses.tigetstr("knp")}
 
 
@@ -366,7 +366,7 @@ class Bench:
         self.work = work
         self.env = env
         self.options = options
-        self.keys = terminal_keys()
+        self.keys = terminal_keys(options.term)
         self.runs = itertools.count()
         self.text = bench_text()
         self.replace_text = bench_text(REPLACE_WORDS)
@@ -513,6 +513,7 @@ def main():
     parser.add_argument("--wup", default=os.path.normpath(default_wup), help="the WUP program (default: build/src/wup)")
     parser.add_argument("--quick", action="store_true", help="few keys and a short idle time: a check that it runs")
     parser.add_argument("--jobs", type=int, default=3, help="editor runs at the same time (default 3)")
+    parser.add_argument("--term", default=TERM, help=f"the terminal type every editor is told (default {TERM})")
     options = parser.parse_args()
     options.wup = os.path.abspath(options.wup)  # the editors run in a directory of their own
     if not os.access(options.wup, os.X_OK):
@@ -529,7 +530,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="wup-terminal-benchmark-")
     try:
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": TERM,
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": options.term,
                "LANG": os.environ.get("LANG", "C.UTF-8"), "LINES": str(ROWS), "COLUMNS": str(COLUMNS)}
         bench = Bench(work, env, options)
         chosen = editors(options.wup)
@@ -604,7 +605,7 @@ def main():
         ]
         print(f"Text: {FILE_LINES} lines of {LINE_TEXT} characters ended by CR LF ({len(bench_text()):,} bytes; "
               f"for the replacing, {len(bench.replace_text):,} bytes from words that include \"{FIND}\"); "
-              f"terminal {COLUMNS} x {ROWS}, TERM={TERM}" + ("; --quick: rough figures" if options.quick else ""))
+              f"terminal {COLUMNS} x {ROWS}, TERM={options.term}" + ("; --quick: rough figures" if options.quick else ""))
         print()
         print(table(names, rows))
     finally:
