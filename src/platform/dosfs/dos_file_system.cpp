@@ -192,17 +192,29 @@ std::optional<std::filesystem::path> DosFileSystem::host_path(std::string_view d
     return target.host_directory / host_name_from_dos(target.last);
 }
 
-std::optional<std::string> DosFileSystem::dos_name(const std::filesystem::path& host) const {
-    if (host.empty()) return std::nullopt;
+// The directories are resolved; the last component keeps its own name, so a link in drive
+// C: is named as the link even when it points elsewhere. Empty when a directory is missing.
+std::filesystem::path DosFileSystem::resolved_host_path(const std::filesystem::path& host) const {
     const std::filesystem::path path = host.is_absolute() ? host : working_directory_ / host;
-    // The directories are resolved; the last component keeps its own name, so a link in
-    // drive C: is named as the link even when it points elsewhere.
     const std::filesystem::path name = path.filename();
     std::error_code error;
-    const std::filesystem::path full = (name.empty() || name == "." || name == "..")
-                                           ? std::filesystem::canonical(path, error)
-                                           : std::filesystem::canonical(path.parent_path(), error) / name;
-    if (error || !std::filesystem::exists(full, error)) return std::nullopt;
+    std::filesystem::path full = (name.empty() || name == "." || name == "..")
+                                     ? std::filesystem::canonical(path, error)
+                                     : std::filesystem::canonical(path.parent_path(), error) / name;
+    if (error) return {};
+    return full;
+}
+
+bool DosFileSystem::on_drive(const std::filesystem::path& host) const {
+    const std::filesystem::path full = resolved_host_path(host.empty() ? working_directory_ : host);
+    return !full.empty() && names_below(root_, full).has_value();
+}
+
+std::optional<std::string> DosFileSystem::dos_name(const std::filesystem::path& host) const {
+    if (host.empty()) return std::nullopt;
+    const std::filesystem::path full = resolved_host_path(host);
+    std::error_code error;
+    if (full.empty() || !std::filesystem::exists(full, error)) return std::nullopt;
     const std::optional<std::vector<std::string>> names = names_below(root_, full);
     if (!names) return std::nullopt;
 

@@ -87,6 +87,11 @@ public:
     // when it lies below it, otherwise from the root (\DIR\FILE.TXT); every component in its
     // 8.3 form. Nothing when the path lies outside drive C:.
     std::optional<std::string> dos_name(const std::filesystem::path& host) const;
+    // Whether a host path (relative to the host's working directory) lies inside drive C:,
+    // its directories resolved and its last component taken as it is, as dos_name takes it.
+    bool on_drive(const std::filesystem::path& host) const;
+    // The host directory seen as C:\.
+    const std::filesystem::path& root() const { return root_; }
 
     // --- Remembered host files.
     // The regular file that `dos_path` names now; empty when it names none.
@@ -104,6 +109,7 @@ private:
     static constexpr std::uint16_t first_handle = 5;  // 0 to 4 are DOS's standard handles
 
     DosReply<std::uint16_t> make_file(std::string_view path, bool replacing);
+    std::filesystem::path resolved_host_path(const std::filesystem::path& host) const;
     DosReply<std::uint16_t> add_handle(std::unique_ptr<OpenFile> file);
     OpenFile* file_for(std::uint16_t handle);
 

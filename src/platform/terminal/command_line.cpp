@@ -65,6 +65,13 @@ std::optional<std::string> through_parents(const std::string& from_root, const s
     return relative;
 }
 
+// A word written as a DOS path: from a drive (C:...) or from the root (\...).
+bool dos_path_form(std::string_view word) {
+    const bool drive = word.size() >= 2 && word[1] == ':' &&
+                       ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
+    return drive || word.starts_with('\\');
+}
+
 }  // namespace
 
 std::optional<std::string> dos_name_of_argument(const std::string& argument,
@@ -75,9 +82,17 @@ std::optional<std::string> dos_name_of_argument(const std::string& argument,
     const std::filesystem::path given(argument);
     const std::filesystem::path host = given.is_absolute() ? given : working_directory / given;
     std::error_code error;
-    if (!std::filesystem::exists(host, error)) return std::nullopt;
+    if (!std::filesystem::exists(host, error)) {
+        if (!given.is_absolute() && !dos_path_form(argument) && !dos.on_drive(working_directory)) {
+            throw NotOnDrive("the working directory is", dos.root(), argument);
+        }
+        return std::nullopt;
+    }
     std::optional<std::string> name = dos.dos_name(host);
-    if (!name) return std::nullopt;
+    if (!name) {
+        if (!dos.on_drive(host)) throw NotOnDrive("the file is", dos.root(), argument);
+        return std::nullopt;
+    }
     if (name->starts_with('\\')) {
         const std::optional<std::string> relative = through_parents(*name, working_directory, dos);
         if (relative && relative->size() < name->size()) name = relative;

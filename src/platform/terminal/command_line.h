@@ -36,10 +36,22 @@ struct PathTooLong : std::runtime_error {
     explicit PathTooLong(const std::string& argument) : std::runtime_error("the path is too long: " + argument) {}
 };
 
+// A command-line word would have the editor open a file other than the one the user named:
+// the file lies outside drive C:, or the word is a relative name that cannot be looked up
+// where the user is, since the working directory lies outside drive C:.
+struct NotOnDrive : std::runtime_error {
+    NotOnDrive(const std::string& what_is_off, const std::filesystem::path& root, const std::string& argument)
+        : std::runtime_error(what_is_off + " not on drive C: (WUP_DRIVE_C=" + root.string() + "): " + argument) {}
+};
+
 // The shortest DOS name of the host file or directory that `argument` names (relative to
 // `working_directory`), when it exists and lies on drive C:: relative to C:'s current
 // directory, through ".." where that is shorter, or from the root. A symbolic link keeps its
-// own name. Throws PathTooLong when even the shortest is longer than longest_file_name.
+// own name. Throws PathTooLong when even the shortest is longer than longest_file_name, and
+// NotOnDrive for an existing file outside drive C:, or for a relative name that names nothing
+// while the working directory lies outside drive C: (C:'s current directory is then its root,
+// where a file of that name would be taken instead). Other words (options, DOS paths, names of
+// files that do not exist) have no DOS name and are passed as they are.
 std::optional<std::string> dos_name_of_argument(const std::string& argument,
                                                 const std::filesystem::path& working_directory,
                                                 const DosFileSystem& dos);

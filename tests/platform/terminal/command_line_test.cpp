@@ -147,7 +147,39 @@ TEST_F(ArgumentNames, other_words_have_no_dos_name) {
     EXPECT_EQ(name("missing.txt"), std::nullopt);
     EXPECT_EQ(name("/p66"), std::nullopt);
     EXPECT_EQ(name(""), std::nullopt);
-    EXPECT_EQ(name((base_ / "outside" / "away.txt").string()), std::nullopt);  // not on drive C:
+    EXPECT_EQ(name("C:\\DOCS\\NOTES.TXT"), std::nullopt);
+}
+
+// Passed as they are, these words would have the editor take another file than the one named:
+// the drive's own NOTES.TXT in C:'s root, or nothing at all for a path that reads as an option.
+TEST_F(ArgumentNames, a_file_the_editor_cannot_reach_where_the_user_named_it_is_refused) {
+    std::ofstream(root_ / "notes.txt") << "the drive's copy";
+    std::ofstream(base_ / "outside" / "notes.txt") << "the user's";
+    const fs::path outside = base_ / "outside";
+    const DosFileSystem from_outside(root_, outside, printer_);
+    const auto named_from_outside = [&](const std::string& argument) {
+        return dos_name_of_argument(argument, outside, from_outside);
+    };
+    const auto refusal = [](const auto& attempt) {
+        try {
+            attempt();
+        } catch (const NotOnDrive& refused) {
+            return std::string(refused.what());
+        }
+        return std::string("not refused");
+    };
+    const std::string drive = " not on drive C: (WUP_DRIVE_C=" + root_.string() + "): ";
+
+    EXPECT_EQ(refusal([&] { named_from_outside("notes.txt"); }), "the file is" + drive + "notes.txt");
+    EXPECT_EQ(refusal([&] { name((outside / "away.txt").string()); }),
+              "the file is" + drive + (outside / "away.txt").string());
+    // Nothing of that name where the user is: the root's file of that name must not stand in.
+    EXPECT_EQ(refusal([&] { named_from_outside("away2.txt"); }), "the working directory is" + drive + "away2.txt");
+    // Options, DOS paths and files on the drive are taken as ever.
+    EXPECT_EQ(named_from_outside("/p66"), std::nullopt);
+    EXPECT_EQ(named_from_outside("C:\\NOTES.TXT"), std::nullopt);
+    EXPECT_EQ(named_from_outside((root_ / "notes.txt").string()), "NOTES.TXT");
+    EXPECT_EQ(named_from_outside((root_ / "docs" / "notes.txt").string()), "DOCS\\NOTES.TXT");
 }
 
 TEST_F(ArgumentNames, tail_carries_a_name_with_blanks_as_one_word) {
