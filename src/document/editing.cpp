@@ -183,11 +183,16 @@ Next delete_key(Editor& editor) {
     if (place.on_last_line) return Next::key_entry;
 
     // The cursor goes right after the text before the join. When the window is scrolled
-    // past the line's end, that place lies left of the window: the view goes back to the
-    // line's start so that the cursor shows where the text ends.
-    if (state.active.scroll_column > length) state.active.scroll_column = 0;
-    set_cursor_column(editor,
-                      static_cast<std::uint8_t>(state.windows.geometry.first_cursor_column + length - state.active.scroll_column));
+    // past the line's end, that place lies left of the window and the view goes back: to the
+    // line's start when the place fits the window, otherwise so far that it shows in the last
+    // column, as End shows it.
+    const WindowGeometry& geometry = state.windows.geometry;
+    if (state.active.scroll_column > length) {
+        state.active.scroll_column = length + 1u >= geometry.window_text_width
+                                         ? static_cast<std::uint16_t>(length + 1u - geometry.window_text_width)
+                                         : 0;
+    }
+    set_cursor_column(editor, static_cast<std::uint8_t>(geometry.first_cursor_column + length - state.active.scroll_column));
     const std::uint32_t terminator = place.line_start + length;
     join_lines(editor, terminator, tail_length(state.active, terminator));
     return Next::redraw;

@@ -359,6 +359,33 @@ TEST(Delete, deletes_the_character_under_the_cursor_or_joins_at_the_text_end) {
     });
 }
 
+// The place after a long line's text, when the window is scrolled past it, comes back into
+// view in the window's last column, as End shows it; it never leaves the window.
+TEST(Delete, a_long_line_joined_from_far_right_shows_its_end_in_the_window) {
+    const auto joined = [](std::size_t length) {
+        const std::string line(length, 'A');
+        return std::pair{line + "\r\ntail\r\nmore", line + "tail\r\nmore\r\n"};
+    };
+    const auto [line_100, joined_100] = joined(100);
+    const auto [line_300, joined_300] = joined(300);
+    const auto [line_77, joined_77] = joined(77);
+    const auto [line_76, joined_76] = joined(76);
+    check_all({
+        {.name = "100 characters, scrolled to 122", .document = line_100, .before = {.column = 78, .scroll_column = 122},
+         .key = delete_key, .text = joined_100, .lengths = {106, 6}, .cursor = {2, 78}, .scroll_column = 23},
+        {.name = "the right window", .document = line_100,
+         .before = {.column = 78, .scroll_column = 122, .window = Window::right}, .key = delete_key,
+         .text = joined_100, .lengths = {106, 6}, .cursor = {2, 78}, .scroll_column = 63},
+        {.name = "a column past 255", .document = line_300, .before = {.column = 40, .scroll_column = 323},
+         .key = delete_key, .text = joined_300, .lengths = {306, 6}, .cursor = {2, 78}, .scroll_column = 223},
+        {.name = "an end that just fits the window", .document = line_77,
+         .before = {.column = 10, .scroll_column = 100}, .key = delete_key, .text = joined_77, .lengths = {83, 6},
+         .cursor = {2, 78}},
+        {.name = "an end one column shorter", .document = line_76, .before = {.column = 10, .scroll_column = 100},
+         .key = delete_key, .text = joined_76, .lengths = {82, 6}, .cursor = {2, 77}},
+    });
+}
+
 TEST(Delete, a_join_removes_a_lone_cr_alone) {
     check_all({
         {.name = "a lone CR line joins the next", .document = "ab\rcd\r\nef", .before = {.column = 3},
