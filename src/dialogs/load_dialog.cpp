@@ -16,6 +16,7 @@
 #include "dialogs/line_input.h"
 #include "dialogs/screen_output.h"
 #include "document/loadable_file.h"
+#include "platform/codepage437.h"
 #include "platform/dosfs/dos_names.h"
 
 namespace wup {
@@ -61,6 +62,7 @@ void refuse(Editor& editor, std::string_view message) {
 
 enum class Taken { cancelled, chosen, start_over };
 
+
 // A name that was found is taken only when its file can be read and fits a document, so
 // that loading it never ends the program.
 std::optional<std::string_view> refusal_for(Editor& editor, const DialogName& name, std::uint32_t size) {
@@ -87,8 +89,11 @@ Taken take_name(Editor& editor, DialogName& name) {
     const std::uint16_t old_length = record.name_length;
     for (;;) {
         if (run_field(editor, file_field) == FieldResult::cancelled) return Taken::cancelled;
-        const std::vector<std::uint8_t> text =
+        std::vector<std::uint8_t> text =
             read_field(editor, file_field.row, file_field.first_column, file_field_width, FieldEnd::blank_or_control);
+        // The name is checked as it will be kept, in capitals: typed in small letters it could
+        // find a case twin of the file the start then reads (a.txt beside A.TXT).
+        platform::capitalise_letters(text);
         name.fill(0);
         std::ranges::copy(text, name.begin());
         // Only the asterisk goes to the picker; a question mark is looked up like any other character.
@@ -126,9 +131,7 @@ Taken take_name(Editor& editor, DialogName& name) {
 void accept(Editor& editor, const DialogName& name) {
     EditorState& state = editor.state;
     std::ranges::copy(name, state.active.file_name.begin());
-    for (std::uint8_t& byte : state.active.file_name) {
-        if (byte >= 'a' && byte <= 'z') byte = static_cast<std::uint8_t>(byte - 'a' + 'A');
-    }
+    platform::capitalise_letters(state.active.file_name);
     clear_file_name_area(editor);
     state.active.modified = false;
 }

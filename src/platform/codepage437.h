@@ -26,4 +26,13 @@ std::string utf8_encode(char32_t glyph);
 // missing continuation byte, an overlong form, a surrogate, a value past U+10FFFF).
 std::optional<std::u32string> utf8_decode(std::string_view text);
 
+// a to z as A to Z, the way DOS capitalises names; every other byte, accented letters
+// included, stays as it is.
+constexpr std::uint8_t capital_letter(std::uint8_t byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte - 'a' + 'A') : byte;
+}
+inline void capitalise_letters(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t& byte : bytes) byte = capital_letter(byte);
+}
+
 }  // namespace wup::platform

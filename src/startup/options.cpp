@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/editor.h"
+#include "platform/codepage437.h"
 
 namespace wup {
 
@@ -21,12 +22,6 @@ constexpr std::uint16_t invalid_page_length = 0;
 // The screen colours that /C selects, by letter from A.
 constexpr std::array<std::uint8_t, 14> colour_table{0x01, 0x02, 0x03, 0x04, 0x05, 0x07, 0x09,
                                                     0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x17, 0x1E};
-
-void upper_case(std::span<std::uint8_t> area) {
-    for (std::uint8_t& byte : area) {
-        if (byte >= 'a' && byte <= 'z') byte = static_cast<std::uint8_t>(byte - 'a' + 'A');
-    }
-}
 
 bool holds_slash(std::span<const std::uint8_t> area) { return std::ranges::find(area, '/') != area.end(); }
 
@@ -94,8 +89,8 @@ bool scan_options(EditorState& state) {
     WindowRecord& record = state.active;
     // Without a name the rest of the tail is not looked at either.
     if (record.name_length == 0) return false;
-    upper_case(record.file_name);
-    upper_case(state.start.option_text);
+    platform::capitalise_letters(record.file_name);
+    platform::capitalise_letters(state.start.option_text);
     if (holds_slash(record.file_name)) {
         const bool usage = scan_area(state, record.file_name);
         // A first word that holds a '/' is never a file name.

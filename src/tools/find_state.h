@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/codepage437.h"
+
 namespace wup {
 
 // Each text has 30 bytes of room; its characters come from a field of 23 cells, and zero
@@ -28,8 +30,6 @@ struct FindState {
 
 // A search that ignores case compares both sides with a to z folded onto A to Z; no other
 // byte changes, accented letters included.
-constexpr std::uint8_t fold_case(std::uint8_t byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<std::uint8_t>(byte & ~0x20) : byte;
-}
+constexpr std::uint8_t fold_case(std::uint8_t byte) { return platform::capital_letter(byte); }
 
 }  // namespace wup

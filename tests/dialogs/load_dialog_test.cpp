@@ -144,6 +144,30 @@ TEST(LoadDialog, a_64000_byte_file_loads_whole) {
     EXPECT_EQ(run.editor.state.active.byte_count, 64002u);
 }
 
+// A directory may hold two host files whose names differ only in case; the one a name typed
+// in small letters is checked by must be the one its capitals, kept as the window's name,
+// read. Otherwise a refusal in the field became a fatal end of the program at the start.
+TEST(LoadDialog, a_name_typed_in_small_letters_is_checked_as_the_file_its_capitals_name) {
+    LoadRun run;
+    write_host_file_of_size(run.drive.path() / "A.TXT", 64001);
+    write_host_file(run.drive.path() / "a.txt", "small\r\n");
+    run.machine.type("a.txt");
+    run.machine.press(keys::enter);
+    EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // refused: the field waits again
+    test_support::expect_refusal_with_pause(run.machine, 30);
+    EXPECT_EQ(run.name(), "OLD.TXT");
+
+    LoadRun small;
+    write_host_file(small.drive.path() / "A.TXT", "capitals\r\n");
+    write_host_file(small.drive.path() / "a.txt", "small\r\n");
+    small.machine.type("a.txt");
+    small.machine.press(keys::enter);
+    ASSERT_EQ(load_file(small.editor), Next::start_document);
+    document_start_sequence(small.editor);
+    EXPECT_EQ(small.name(), "A.TXT");
+    EXPECT_EQ(small.text(10), "capitals\r\n");
+}
+
 struct RefusalCase {
     std::string_view behaviour;
     std::string_view typed;
