@@ -34,7 +34,10 @@ std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> documen
 }
 
 std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends) {
-    std::vector<std::uint8_t> bytes = file_form(text_to_save(document), ends);
+    // 1Ah ends a DOS text; in a Linux text it is a character like any other, and what follows
+    // it is kept.
+    const auto text = ends == LineEnds::lf ? without_trailing_blanks(document) : text_to_save(document);
+    std::vector<std::uint8_t> bytes = file_form(text, ends);
     if (ends == LineEnds::lf) {
         bytes.push_back(line_feed);
     } else {

@@ -48,6 +48,9 @@ TEST(LinuxTextFiles, a_file_is_held_with_cr_lf_and_saved_with_the_line_ends_it_c
         {"a last line without its end", "one\ntwo", LineEnds::lf, "Xone\ntwo\n"},
         {"empty lines and blanks at the end", "one\n\n  \n", LineEnds::lf, "Xone\n"},
         {"a lone LF", "\n", LineEnds::lf, "X\n"},
+        // 1Ah ends a DOS text; in a Linux text it is a character like any other.
+        {"1Ah inside a Linux text", "one \x1A two\nthree\n", LineEnds::lf, "Xone \x1A two\nthree\n"},
+        {"1Ah inside a DOS text", "one \x1A two\r\nthree\r\n", LineEnds::cr_lf, "Xone\r\n\x1A"},
         {"CR LF", "one\r\ntwo\r\n", LineEnds::cr_lf, "Xone\r\ntwo\r\n\x1A"},
         {"mixed: CR LF and LF", "one\r\ntwo\nthree\r\n", LineEnds::cr_lf, "Xone\r\ntwo\nthree\r\n\x1A"},
         {"lone CRs", "one\rtwo\r", LineEnds::cr_lf, "Xone\rtwo\r\n\x1A"},
