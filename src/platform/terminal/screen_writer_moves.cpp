@@ -3,7 +3,9 @@
 #include "platform/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/screen_cells.h"
 
@@ -284,6 +286,43 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
     return true;
 }
 
+namespace {
+
+// Whether `length` cells of `now` in a row, from `first` to `last`, show in `was` `by` cells
+// further right (by > 0) or left: what a shift of the row by that many cells puts in place in
+// one piece.
+bool run_in_place_after(const std::uint8_t* now, const std::uint8_t* was, int first, int last, int by, int length) {
+    const int from = by > 0 ? first : std::max(first, -by);
+    const int to = by > 0 ? std::min(last, screen_columns - 1 - by) : last;
+    int run = 0;
+    // Past `to - length`, a run that has not begun can no longer grow long enough.
+    for (int column = from; column <= to && run + (to - column) >= length - 1; ++column) {
+        std::uint16_t wanted, shown;
+        std::memcpy(&wanted, now + column * 2, sizeof wanted);
+        std::memcpy(&shown, was + (column + by) * 2, sizeof shown);
+        run = wanted == shown ? run + 1 : 0;
+        if (run >= length) return true;
+    }
+    return false;
+}
+
+// Whether some shift of up to eight cells would put a run of cells in place long enough to
+// pay for itself: cells put in place here and there save nothing, as the writer passes over a
+// cell or two by writing them again. A row that shows other text altogether (a page turned)
+// is not weighed.
+bool some_shift_may_pay(const std::uint8_t* now, const std::uint8_t* was, int first, int last) {
+    // Fewer cells save hardly more than the shift costs: a move and the delete or insert, and
+    // often a second pair to keep the row's end in place.
+    constexpr int enough = 12;
+    for (int d = 1; d <= 8 && first + d <= last; ++d) {
+        if (run_in_place_after(now, was, first, last, d, enough)) return true;
+        if (run_in_place_after(now, was, first, last, -d, enough)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen) {
     const std::uint8_t* now = screen.data() + cell_offset(row, 0);
     const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
@@ -299,7 +338,7 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
     // shift: it is not even weighed.
     bool blanks_only = true;
     for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
-    if (changed > 4 && !blanks_only) shift_row(row, screen, first, last);
+    if (changed > 4 && !blanks_only && some_shift_may_pay(now, was, first, last)) shift_row(row, screen, first, last);
     return true;
 }
 
