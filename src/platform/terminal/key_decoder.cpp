@@ -31,6 +31,19 @@ bool is_parameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool is_intermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
 bool is_final(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 
+// Whether a control string that begins `first` after its introducer can be a terminal's
+// reply: a DCS reply begins with a parameter (1$r, >|, 1+r), an OSC reply with its number,
+// an APC reply with G; no terminal sends SOS or PM. Anything else came from the keyboard:
+// Alt and the introducer's key (Alt+P, Alt+X with Shift or Caps Lock), then more keys.
+bool may_be_reply(std::uint8_t introducer, std::uint8_t first) {
+    switch (introducer) {
+    case 'P': return is_parameter(first);
+    case ']': return first >= '0' && first <= '9';
+    case '_': return first == 'G';
+    default: return false;
+    }
+}
+
 // A terminal in eight-bit mode may send CSI and SS3 as single bytes; the table holds them
 // in their seven-bit form.
 std::string seven_bit_form(const std::string& bytes) {
@@ -371,10 +384,21 @@ void KeyDecoder::expire(std::vector<Keystroke>& out) {
         break;
     case Stage::text_string_escape:
     case Stage::text_string:
-        // A string that has begun ends only at its terminator (or at CAN, SUB, or an ESC that
+        // A reply that has begun ends only at its terminator (or at CAN, SUB, or an ESC that
         // starts something else): the terminal may send its rest in a later write, and that
         // must not end up in the text. Even an ESC that may be the first half of ST waits.
-        if (stage_ == Stage::text_string_escape || sequence.size() > 2) return;
+        if (stage_ == Stage::text_string_escape || sequence.size() > 2) {
+            if (may_be_reply(static_cast<std::uint8_t>(sequence[1]), static_cast<std::uint8_t>(sequence[2]))) return;
+            // Typed: Alt and the introducer's key, then the keys that followed it.
+            std::string typed(sequence.substr(2));
+            if (stage_ == Stage::text_string_escape) typed += esc;
+            const Keystroke alt = alt_form(byte_keys_[static_cast<std::uint8_t>(sequence[1])]);
+            reset();
+            if (alt != 0) out.push_back(alt);
+            feed(typed, out);
+            expire(out);
+            return;
+        }
         [[fallthrough]];
     case Stage::csi:
     case Stage::ss3:

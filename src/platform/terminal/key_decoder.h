@@ -51,15 +51,16 @@ public:
     // Decodes `bytes` and appends every keystroke they complete to `out`.
     void feed(std::string_view bytes, std::vector<Keystroke>& out);
     // True while the bytes seen so far could still be the start of a longer sequence: the
-    // caller waits at most timeout() for more, then calls expire(). Inside a control
-    // string it stays true after expire(); inside a paste it is true until its end.
+    // caller waits at most timeout() for more, then calls expire(). Inside a terminal's
+    // reply it stays true after expire(); inside a paste it is true until its end.
     bool pending() const { return !pending_.empty() || pasting_; }
     std::chrono::milliseconds timeout() const { return pasting_ ? paste_timeout : escape_timeout; }
     // No more bytes came: a lone ESC becomes Esc; ESC [, ESC O and the introducers of the
     // control strings (ESC P, X, ], ^, _) with nothing after are Alt plus that key; a table
-    // entry that longer ones begin with is its key; a control string that has begun stays
-    // pending, since its rest may arrive in a later read; a paste ends; any other partial
-    // sequence or character is dropped.
+    // entry that longer ones begin with is its key; a control string that has begun as a
+    // terminal's reply does stays pending, since its rest may arrive in a later read, and one
+    // that has not was typed: Alt plus the introducer's key, then the keys after it; a paste
+    // ends; any other partial sequence or character is dropped.
     void expire(std::vector<Keystroke>& out);
 
     // The built-in table (exposed for tests).

@@ -4,6 +4,7 @@
 // control string that follows must give no key at all, however its bytes are split.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,16 +61,17 @@ void feed_in_pieces(KeyDecoder& decoder, const std::string& bytes, std::size_t f
     }
 }
 
-std::string control_string(FuzzedDataProvider& input, bool utf8, std::string body) {
+// A terminal's reply in a control string: a DCS, OSC or APC that begins as replies do (a
+// parameter, a number, G), then any body.
+std::string reply_string(FuzzedDataProvider& input, bool utf8, std::string body) {
     // The body holds nothing that ends or cancels the string.
     std::erase_if(body, [utf8](char c) {
         return c == bell || c == escape || c == cancel || c == substitute || (!utf8 && c == eight_bit_st);
     });
-    static const std::string introducers[] = {"\x1bP", "\x1bX", "\x1b]", "\x1b^", "\x1b_",
-                                              "\x90",  "\x98",  "\x9d",  "\x9e",  "\x9f"};
+    static const std::string introducers[] = {"\x1bP1", "\x1b]1", "\x1b_G", "\x90>", "\x9d" "5", "\x9fG"};
     static const std::string terminators[] = {"\x07", "\x1b\\", "\x9c"};
     // Eight-bit introducers and ST only where bytes are not UTF-8.
-    const std::size_t kinds = utf8 ? 5 : 10;
+    const std::size_t kinds = utf8 ? 3 : 6;
     const std::string& introducer = introducers[input.ConsumeIntegralInRange<std::size_t>(0, kinds - 1)];
     const std::string& terminator = terminators[input.ConsumeIntegralInRange<std::size_t>(0, utf8 ? 1 : 2)];
     return introducer + body + terminator;
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Keys keys;
     feed_in_pieces(decoder, stream, 0, input, keys);
     decoder.expire(keys);
-    for (const Keystroke key : keys) require(key != 0, "keystroke 0 from " + printable(stream));
+    if (std::ranges::find(keys, Keystroke{0}) != keys.end()) fail("keystroke 0 from " + printable(stream));
 
     // After the timeout only a control string may still wait for its end; CAN cancels it.
     if (decoder.pending()) decoder.feed(std::string(1, cancel), keys);
@@ -104,13 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.feed("x", after);
     require(after == Keys{x} && !decoder.pending(), "x is not x after " + printable(stream));
 
-    // A control string gives no key, whether its pieces come at once or late. The timeout
+    // A terminal's reply gives no key, whether its pieces come at once or late. The timeout
     // strikes only once its body has begun: its introducer alone is an Alt key.
-    const std::string string = control_string(input, utf8, body);
+    const std::string string = reply_string(input, utf8, body);
     const std::size_t introducer = static_cast<std::uint8_t>(string[0]) == 0x1B ? 2 : 1;
-    const bool has_body = string.size() > introducer + (string.back() == '\\' ? 2 : 1);
     after.clear();
-    feed_in_pieces(decoder, string + "x", has_body ? introducer + 1 : string.size(), input, after);
-    require(after == Keys{x} && !decoder.pending(), "a key from the control string " + printable(string));
+    feed_in_pieces(decoder, string + "x", introducer + 1, input, after);
+    require(after == Keys{x} && !decoder.pending(), "a key from the reply " + printable(string));
     return 0;
 }

@@ -240,7 +240,7 @@ TEST(KeyDecoder, expire_settles_what_is_pending) {
             {"\x1b[1;", {}},
             {"\x1b\x1b[1;5", {}},
             {"\x1b]0;tit", {}},
-            {"\x1bPq", {}},
+            {"\x1bPq", {0x1900, 0x1071}},  // no reply begins so: Alt+P, then q
             {"\x1b[M!", {}},
             {"\xc3", {}},
             {"\xf0\x9f\x98", {}},
@@ -314,10 +314,16 @@ TEST(KeyDecoder, control_string_split_across_reads_is_dropped_whole) {
         {{"\x1b_G", "i=1;OK\x1b\\x"}, {x_key}},
         {{"\x1b]11;rgb:0", "/0/0", "\x07x"}, {x_key}},
         {{"\x1bP1$r0m\x1b", "\\x"}, {x_key}},
-        {{"\x1b^a", "b\x1b", "[A"}, {keys::up}},
-        {{"\x1bXabc", "\x18x"}, {x_key}},
+        {{"\x1bP>|xterm(3", "90)\x1b\\x"}, {x_key}},
         // With nothing after its introducer it was an Alt key after all.
         {{"\x1b_", "x"}, {KeyDecoder::alt_keystroke_for_byte('_'), x_key}},
+        // Nor is a string that no terminal's reply begins so: Alt+P or Alt+X typed with Shift
+        // or Caps Lock, and then more keys, which are not swallowed.
+        {{"\x1bXabc", "x"}, {0x2D00, 0x1E61, 0x3062, 0x2E63, x_key}},
+        {{"\x1bPab"}, {0x1900, 0x1E61, 0x3062}},
+        {{"\x1b]ab"}, {0x1B00, 0x1E61, 0x3062}},
+        {{"\x1b^a", "b"}, {KeyDecoder::alt_keystroke_for_byte('^'), 0x1E61, 0x3062}},
+        {{"\x1b_ab\x1b"}, {KeyDecoder::alt_keystroke_for_byte('_'), 0x1E61, 0x3062, keys::escape}},
     };
     for (const Split& split : splits) {
         SCOPED_TRACE(printable(split.reads.front()));
