@@ -35,3 +35,22 @@ wait_for 'LOW RAM'
 keys M-x
 wait_for_prompt
 pass "memory label"
+
+# Keys typed while the banner stands wait for the editor as typed: nothing is echoed over the
+# banner, Enter is Enter, and Ctrl+D is a key, not the end of the input.
+keys M-x
+wait_for_prompt
+clear_screen
+type_line "$WUP"
+wait_for 'WUP.EXE  Version 1.0'
+keys C-d abc Enter def
+sleep 0.3
+if screen | grep -q 'abc'; then fail "keys typed during the banner were echoed on the shell's screen"; fi
+wait_for 'Line:'
+expect_row 2 '^║abc +║$'
+expect_row 3 '^║def +║$'
+keys M-x
+wait_for 'CAUTION: SAVE FILE'
+keys Enter
+wait_for_prompt
+pass "keys typed during the banner"

@@ -33,7 +33,21 @@ void take_terminal_foreground() {
 
 }  // namespace
 
+termios keys_as_typed(termios modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
 TtyModes::TtyModes() { saved_ = ::tcgetattr(STDIN_FILENO, &modes_) == 0; }
+
+void TtyModes::take_keys() const {
+    if (!saved_) return;
+    const termios keys = keys_as_typed(modes_);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &keys);
+}
 
 void TtyModes::give_back() const {
     // Setting modes from a background job would stop the program; unchanged ones need no

@@ -7,12 +7,20 @@
 
 namespace wup::platform {
 
+// Keys one byte at a time as typed, unechoed, with no signals and no flow control; Enter
+// arrives as CR. Ctrl+C, Ctrl+Z, Ctrl+D and Ctrl+\ are keys like any other.
+termios keys_as_typed(termios modes);
+
 // The tty's modes as the program found them: a child gets them, and so does the shell at
 // the end.
 class TtyModes {
 public:
     TtyModes();  // reads them from standard input
     void give_back() const;
+    // From here on the keys come as the editor reads them (see keys_as_typed), also while the
+    // start-up's lines still stand on the normal screen; the output keeps the tty's own modes
+    // until the edit screen takes over.
+    void take_keys() const;
     const termios* modes() const { return saved_ ? &modes_ : nullptr; }
 
 private:

@@ -286,6 +286,9 @@ TerminalMachine::TerminalMachine(TerminalStart start)
                                              : "wup: unknown terminal type \"" + quoted_value(term) + "\"\n");
         throw ProcessExit{1};
     }
+    // Keys typed while the banner or the warnings stand wait for the editor, as typed: not
+    // echoed on the shell's screen, and Ctrl+D or Ctrl+C is a key, not the end of the input.
+    parts.tty.take_keys();
 }
 
 TerminalMachine::~TerminalMachine() {

@@ -16,6 +16,7 @@
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_description.h"
+#include "platform/terminal/terminal_hand_over.h"
 
 namespace wup::platform {
 
@@ -66,15 +67,10 @@ void send(ScreenWriter& writer) {
     writer.clear_output();
 }
 
-// Keys come one byte at a time as typed, unechoed, with no signals and no flow control;
-// Enter arrives as CR.
+// Keys as typed (keys_as_typed), and a line feed that moves down and does nothing else.
 termios program_modes_from(const termios& shell) {
-    termios modes = shell;
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
-    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);  // a line feed moves down and nothing else
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
+    termios modes = keys_as_typed(shell);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     return modes;
 }
 
