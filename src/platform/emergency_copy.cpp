@@ -125,6 +125,7 @@ std::string_view session_end_cause(int signal) {
         case SIGHUP: return "the terminal hung up (SIGHUP)";
         case SIGTERM: return "terminated (SIGTERM)";
         case SIGQUIT: return "quit (SIGQUIT)";
+        case SIGINT: return "interrupted (SIGINT)";
         case SIGSEGV: return "crashed (SIGSEGV)";
         case SIGBUS: return "crashed (SIGBUS)";
         case SIGFPE: return "crashed (SIGFPE)";

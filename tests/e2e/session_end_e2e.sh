@@ -63,6 +63,7 @@ done <<'CASES'
 HUP 1 the terminal hung up (SIGHUP)
 TERM 1 terminated (SIGTERM)
 QUIT 1 quit (SIGQUIT)
+INT 1 interrupted (SIGINT)
 SEGV 1 crashed (SIGSEGV)
 ABRT 1 crashed (SIGABRT)
 CASES

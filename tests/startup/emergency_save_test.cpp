@@ -100,6 +100,7 @@ TEST(EmergencySave, every_end_from_outside_saves_the_changes_and_says_where_with
         {SIGHUP, "the terminal hung up (SIGHUP)"},
         {SIGTERM, "terminated (SIGTERM)"},
         {SIGQUIT, "quit (SIGQUIT)"},
+        {SIGINT, "interrupted (SIGINT)"},
         {0, "the terminal's input ended"},
     };
     for (const End& end : ends) {

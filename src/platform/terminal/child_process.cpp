@@ -22,8 +22,8 @@ std::vector<char*> pointers(std::vector<std::string>& storage) {
 }
 
 // While it lives, the editor ignores the signals the terminal sends for Ctrl+C and Ctrl+\.
-// The editor's input blocks SIGQUIT to hear of it as the end of the session; a blocked
-// signal stays pending even when ignored, so it is let through (and dropped) meanwhile.
+// The editor's input blocks both to hear of them as the end of the session; a blocked
+// signal stays pending even when ignored, so they are let through (and dropped) meanwhile.
 class ForegroundChildSignals {
 public:
     ForegroundChildSignals() {
@@ -33,11 +33,15 @@ public:
         sigaction(SIGINT, &ignore, &old_interrupt_);
         sigaction(SIGQUIT, &ignore, &old_quit_);
         sigset_t old_mask;
-        quit_was_blocked_ =
-            pthread_sigmask(SIG_UNBLOCK, &quit_, &old_mask) == 0 && sigismember(&old_mask, SIGQUIT) == 1;
+        sigemptyset(&was_blocked_);
+        if (pthread_sigmask(SIG_UNBLOCK, &terminal_signals_, &old_mask) == 0) {
+            for (const int signal : {SIGINT, SIGQUIT}) {
+                if (sigismember(&old_mask, signal) == 1) sigaddset(&was_blocked_, signal);
+            }
+        }
     }
     ~ForegroundChildSignals() {
-        if (quit_was_blocked_) pthread_sigmask(SIG_BLOCK, &quit_, nullptr);
+        pthread_sigmask(SIG_BLOCK, &was_blocked_, nullptr);
         sigaction(SIGINT, &old_interrupt_, nullptr);
         sigaction(SIGQUIT, &old_quit_, nullptr);
     }
@@ -45,17 +49,18 @@ public:
     ForegroundChildSignals& operator=(const ForegroundChildSignals&) = delete;
 
 private:
-    static sigset_t quit_signal() {
+    static sigset_t interrupt_and_quit() {
         sigset_t set;
         sigemptyset(&set);
+        sigaddset(&set, SIGINT);
         sigaddset(&set, SIGQUIT);
         return set;
     }
 
     struct sigaction old_interrupt_ {};
     struct sigaction old_quit_ {};
-    const sigset_t quit_ = quit_signal();
-    bool quit_was_blocked_ = false;
+    const sigset_t terminal_signals_ = interrupt_and_quit();
+    sigset_t was_blocked_{};
 };
 
 bool is_executable_file(const std::filesystem::path& path) {

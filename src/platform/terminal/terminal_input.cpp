@@ -15,7 +15,9 @@ namespace wup::platform {
 
 namespace {
 
-constexpr std::array<int, 3> session_ending_signals{SIGHUP, SIGTERM, SIGQUIT};
+// Ctrl+C reaches the editor as a key; SIGINT comes only from outside (kill -INT, a
+// supervisor), as SIGTERM does.
+constexpr std::array<int, 4> session_ending_signals{SIGHUP, SIGTERM, SIGQUIT, SIGINT};
 
 sigset_t watched_signals() {
     sigset_t set;
