@@ -294,6 +294,14 @@ DosReply<std::unique_ptr<DosStream>> rewrite_in_place(OldFile old, const std::fi
     return {std::make_unique<RewritingSave>(std::move(old), std::move(*old_bytes), target, free_space)};
 }
 
+// A file mounted over its name (as containers get /etc/hosts) cannot be renamed over: it
+// can only be written where it is.
+bool is_mount_point(int fd) {
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &info) != 0) return false;
+    return (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 }  // namespace
 
 DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space) {
@@ -308,7 +316,7 @@ DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem
         return {std::make_unique<RenamingSave>(std::move(temporary.value), target.value, created_file_mode(),
                                                std::nullopt, free_space)};
     }
-    if (old.value->info.st_nlink == 1) {
+    if (old.value->info.st_nlink == 1 && !is_mount_point(old.value->fd.get())) {
         if (std::unique_ptr<DosStream> save = replacement_for(*old.value, target.value, free_space)) return {std::move(save)};
     }
     return rewrite_in_place(std::move(*old.value), target.value, free_space);

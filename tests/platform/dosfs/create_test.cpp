@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/dosfs/drive_fixture.h"
 #include "support/ordinary_user.h"
 
@@ -135,6 +140,36 @@ TEST_F(DosCreateReplacing, a_failed_rename_reports_a_write_fault_and_leaves_no_l
     EXPECT_EQ(drive.close(handle.value), DosError::write_fault);
     EXPECT_EQ(host_names(), Names{"NOTES.TXT"});
     EXPECT_EQ(contents("NOTES.TXT/inside"), "kept");
+}
+
+// A file mounted over its name, as a container's /etc/hosts is, cannot be renamed over: it is
+// written where it is. The mount is made in a mount table of the test's own, in a child.
+TEST_F(DosCreateReplacing, a_file_mounted_over_its_name_is_rewritten_in_place) {
+    make_file("notes.txt", "old");
+    make_file("mounted.txt", "mounted old");
+    const std::string name = (root() / "notes.txt").string(), mounted = (root() / "mounted.txt").string();
+    constexpr int saved = 0, save_failed = 1, no_mounting_here = 2;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(mounted.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            ::_exit(no_mounting_here);
+        }
+        DosFileSystem& drive = dos();
+        const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
+        const bool written = handle.ok() && drive.write(handle.value, bytes_of("brand new")).value == 9u &&
+                             drive.close(handle.value) == DosError::none;
+        ::_exit(written && contents("notes.txt") == "brand new" ? saved : save_failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == no_mounting_here) GTEST_SKIP() << "no mount table of our own here";
+    EXPECT_EQ(WEXITSTATUS(status), saved);
+    EXPECT_EQ(contents("mounted.txt"), "brand new");
+    EXPECT_EQ(contents("notes.txt"), "old");
+    EXPECT_EQ(host_names(), (Names{"mounted.txt", "notes.txt"}));
 }
 
 TEST_F(DosCreateReplacing, a_new_file_appears_only_when_closed) {
