@@ -221,6 +221,17 @@ private:
     bool failed_ = false;
 };
 
+// A link in a sticky directory that anyone may write is followed only when it is the
+// directory owner's or ours, as the kernel follows links there: another user could have put
+// it in place of the file that was loaded, to have the save write a file of our choosing.
+bool may_follow(const std::filesystem::path& link, const struct stat& link_info) {
+    struct stat directory {};
+    const std::filesystem::path parent = link.parent_path().empty() ? "." : link.parent_path();
+    if (stat(parent.c_str(), &directory) != 0) return false;
+    const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+    return !shared || link_info.st_uid == directory.st_uid || link_info.st_uid == geteuid();
+}
+
 // The file that a chain of symbolic links ends at (which need not exist yet).
 DosReply<std::filesystem::path> link_target(std::filesystem::path path) {
     for (int hop = 0; hop < most_link_hops; ++hop) {
@@ -230,6 +241,7 @@ DosReply<std::filesystem::path> link_target(std::filesystem::path path) {
             return {{}, open_error(errno, DosError::path_not_found)};
         }
         if (!S_ISLNK(info.st_mode)) return {path};
+        if (!may_follow(path, info)) return {{}, DosError::access_denied};
         std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
         if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return {{}, DosError::access_denied};

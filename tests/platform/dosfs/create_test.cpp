@@ -211,6 +211,27 @@ TEST_F(DosCreateReplacing, a_symbolic_link_stays_and_its_target_is_replaced) {
     EXPECT_EQ(host_names("real"), Names{"target.txt"});
 }
 
+// In a sticky directory that anyone may write, such as /tmp, another user's link in place
+// of a file is not followed: the save is refused, as the kernel refuses to follow it.
+TEST_F(DosCreateReplacing, another_users_link_in_a_shared_sticky_directory_is_not_followed) {
+    make_directory("shared");
+    std::filesystem::permissions(root() / "shared", std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    make_file("mine.txt", "mine");
+    std::filesystem::create_symlink("../mine.txt", root() / "shared" / "ours.txt");
+    DosFileSystem& drive = dos();
+    const DosReply<std::uint16_t> ours = drive.create_replacing("SHARED\\OURS.TXT");
+    ASSERT_TRUE(ours.ok());
+    drive.write(ours.value, bytes_of("through our own link"));
+    EXPECT_EQ(drive.close(ours.value), DosError::none);
+    EXPECT_EQ(contents("mine.txt"), "through our own link");
+
+    if (!test_support::running_as_superuser()) GTEST_SKIP() << "only the superuser can give a link to another user";
+    std::filesystem::create_symlink("../mine.txt", root() / "shared" / "theirs.txt");
+    ASSERT_EQ(::lchown((root() / "shared" / "theirs.txt").c_str(), test_support::other_user, test_support::shared_group), 0);
+    EXPECT_EQ(drive.create_replacing("SHARED\\THEIRS.TXT").error, DosError::access_denied);
+    EXPECT_EQ(contents("mine.txt"), "through our own link");
+}
+
 TEST_F(DosCreateReplacing, a_save_never_closed_leaves_the_old_file_and_no_litter) {
     make_file("notes.txt", "old");
     {
