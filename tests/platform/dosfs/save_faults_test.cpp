@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -113,6 +115,26 @@ TEST_F(SaveFaults, a_file_removed_before_or_during_the_save) {
             EXPECT_EQ(contents("other.txt"), "old");
         }
     }
+}
+
+// A named pipe that took the loaded file's place is refused without being opened: opening
+// it would end what a reader at its other end was waiting for.
+TEST_F(SaveFaults, a_named_pipe_in_the_loaded_files_place_is_refused_unopened) {
+    make_file("notes.txt", "old");
+    DosFileSystem& drive = dos();
+    const HostFile loaded = drive.host_file("NOTES.TXT");
+    fs::remove(root() / "notes.txt");
+    ASSERT_EQ(::mkfifo((root() / "notes.txt").c_str(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (root() / "notes.txt").c_str(), IN_OPEN), 0);
+
+    EXPECT_EQ(drive.create_replacing(loaded).error, DosError::access_denied);
+    EXPECT_EQ(drive.create_replacing("NOTES.TXT").error, DosError::access_denied);
+    alignas(inotify_event) char events[4096];
+    EXPECT_EQ(::read(watch, events, sizeof events), -1) << "the pipe was opened";
+    ::close(watch);
+    EXPECT_EQ(host_names(), Names{"notes.txt"});
 }
 
 TEST_F(SaveFaults, a_file_rewritten_in_place_is_kept_in_memory_only_up_to_a_limit) {
