@@ -24,6 +24,9 @@ std::vector<char*> pointers(std::vector<std::string>& storage) {
 // While it lives, the editor ignores the signals the terminal sends for Ctrl+C and Ctrl+\.
 // The editor's input blocks both to hear of them as the end of the session; a blocked
 // signal stays pending even when ignored, so they are let through (and dropped) meanwhile.
+// Ctrl+Z's SIGTSTP is let through as it is: a command interpreter without job control stops
+// with the editor, and the shell's fg continues both, rather than the editor waiting for a
+// child that was stopped.
 class ForegroundChildSignals {
 public:
     ForegroundChildSignals() {
@@ -35,7 +38,7 @@ public:
         sigset_t old_mask;
         sigemptyset(&was_blocked_);
         if (pthread_sigmask(SIG_UNBLOCK, &terminal_signals_, &old_mask) == 0) {
-            for (const int signal : {SIGINT, SIGQUIT}) {
+            for (const int signal : {SIGINT, SIGQUIT, SIGTSTP}) {
                 if (sigismember(&old_mask, signal) == 1) sigaddset(&was_blocked_, signal);
             }
         }
@@ -49,17 +52,18 @@ public:
     ForegroundChildSignals& operator=(const ForegroundChildSignals&) = delete;
 
 private:
-    static sigset_t interrupt_and_quit() {
+    static sigset_t keyboard_signals() {
         sigset_t set;
         sigemptyset(&set);
         sigaddset(&set, SIGINT);
         sigaddset(&set, SIGQUIT);
+        sigaddset(&set, SIGTSTP);
         return set;
     }
 
     struct sigaction old_interrupt_ {};
     struct sigaction old_quit_ {};
-    const sigset_t terminal_signals_ = interrupt_and_quit();
+    const sigset_t terminal_signals_ = keyboard_signals();
     sigset_t was_blocked_{};
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include <poll.h>
 #include <pthread.h>
@@ -23,6 +24,9 @@ sigset_t watched_signals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGWINCH);
+    // A stop asked from outside (Ctrl+Z is a key) and the continue after any stop.
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     for (const int signal : session_ending_signals) sigaddset(&set, signal);
     return set;
 }
@@ -82,6 +86,7 @@ TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadli
             resize_unreported_ = false;
             return Event::resized;
         }
+        if (stop_asked_ || continued_) return Event::job_control;
         if (closed_) return Event::closed;
         const Clock::time_point now = Clock::now();
         if (deadline && now >= *deadline) return Event::timeout;
@@ -111,6 +116,9 @@ std::optional<Keystroke> TerminalInput::pop() {
     queue_.pop_front();
     return key;
 }
+
+bool TerminalInput::take_stop() { return std::exchange(stop_asked_, false); }
+bool TerminalInput::take_continue() { return std::exchange(continued_, false); }
 
 bool TerminalInput::take_resize() {
     const bool resized = resized_;
@@ -169,6 +177,10 @@ void TerminalInput::read_signals() {
             if (info.ssi_signo == SIGWINCH) {
                 resized_ = true;
                 resize_unreported_ = true;
+            } else if (info.ssi_signo == SIGTSTP) {
+                stop_asked_ = true;
+            } else if (info.ssi_signo == SIGCONT) {
+                continued_ = true;
             } else if (!ending_signal_) {
                 ending_signal_ = static_cast<int>(info.ssi_signo);
             }

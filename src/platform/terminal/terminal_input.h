@@ -31,17 +31,24 @@ public:
 
     // Takes every byte that has arrived, without waiting.
     void poll();
-    // Waits until a keystroke is queued, a resize happened, the session ended or `deadline`
-    // passes (no deadline: wait as long as it takes). Sleeps in poll(2); never spins. Handles
-    // the Esc timeout. A signal that ends the session comes first, then queued keys, then a
-    // resize (each reported once), then the end of the input.
-    enum class Event { key, resized, timeout, closed, ended };
+    // Waits until a keystroke is queued, a resize happened, a stop was asked or the program
+    // was continued, the session ended or `deadline` passes (no deadline: wait as long as it
+    // takes). Sleeps in poll(2); never spins. Handles the Esc timeout. A signal that ends the
+    // session comes first, then queued keys, then a resize (each reported once), then a stop
+    // or continue (until taken), then the end of the input.
+    enum class Event { key, resized, job_control, timeout, closed, ended };
     Event wait(std::optional<Clock::time_point> deadline);
 
     std::optional<Keystroke> front() const;
     std::optional<Keystroke> pop();
     // True once after each resize (whether or not wait reported it).
     bool take_resize();
+    // True once after SIGTSTP came from outside: the program should give the terminal back
+    // and stop.
+    bool take_stop();
+    // True once after the program was continued from a stop (its own or SIGSTOP's): the
+    // terminal may have the shell's modes and lines on it.
+    bool take_continue();
     // Standard input ended (the terminal went away).
     bool closed() const { return closed_; }
     // The first signal that ends the session, once one has come.
@@ -66,6 +73,8 @@ private:
     std::optional<Clock::time_point> pending_since_;
     bool resized_ = false;          // for take_resize
     bool resize_unreported_ = false;  // for wait
+    bool stop_asked_ = false;         // for take_stop
+    bool continued_ = false;          // for take_continue
     bool closed_ = false;
     std::optional<int> ending_signal_;
 };

@@ -228,4 +228,14 @@ void TerminalScreen::resume() {
     enter(state);
 }
 
+void TerminalScreen::taken_back() {
+    State& state = *state_;
+    if (!state.active) return;
+    // The tty now has the shell's modes: the program's are the ones it had before the stop.
+    const termios program_modes = state.program_modes;
+    leave(state);
+    state.program_modes = program_modes;
+    enter(state);
+}
+
 }  // namespace wup::platform

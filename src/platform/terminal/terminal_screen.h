@@ -47,6 +47,10 @@ public:
     // program or at the end; resume() takes it again and repaints everything at the next show().
     void suspend();
     void resume();
+    // After the program was stopped and continued: the shell may have set its own modes and
+    // written over the screen meanwhile. Takes the terminal again as if anew; the next show()
+    // repaints everything.
+    void taken_back();
     bool active() const;  // the alternate screen is shown
     // What gives the terminal back at once (attributes, cursor, normal screen): for a crash. Empty until the screen was first shown.
     const std::string& leaving_bytes() const;
