@@ -22,17 +22,7 @@ edit_screen_rows() {
     '22 ^╚═+ NOTES\.TXT ═+╝$' \
     '23 CTL-F1 HELP'
 }
-expect_edit_screen() {
-  local tries=0 number pattern
-  until edit_screen_rows | while read -r number pattern; do
-      row "$number" | grep -Eq -- "$pattern" || exit 1
-    done; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && break
-    sleep 0.1
-  done
-  edit_screen_rows | while read -r number pattern; do expect_row "$number" "$pattern"; done
-}
+expect_edit_screen() { expect_rows_of edit_screen_rows; }
 
 start_session
 type_line "env -u WUPHLP $WORK/prefix/bin/wup notes.txt; echo \"exit code \$?\""

@@ -68,6 +68,20 @@ expect_row() {  # row number, extended regular expression
   echo "$text" | grep -Eq -- "$2" || fail "row $1 is '$text', expected /$2/"
 }
 
+# Waits until every row that `$@` lists ("number pattern" lines) matches its extended regular
+# expression (the terminal may still be painting), then checks them.
+expect_rows_of() {  # command and its arguments
+  local tries=0 number pattern
+  until "$@" | while read -r number pattern; do
+      row "$number" | grep -Eq -- "$pattern" || exit 1
+    done; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && break
+    sleep 0.1
+  done
+  "$@" | while read -r number pattern; do expect_row "$number" "$pattern"; done
+}
+
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen ---" >&2

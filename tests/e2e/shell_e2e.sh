@@ -29,18 +29,7 @@ edit_screen_rows() {  # byte count
     '24 ^ Line:  1 +F2-Print +F8-Load +ALT-X Quit +ALT-R Reset +Right Margin ←F5 F6→$'
 }
 
-# Waits until every row matches (the terminal may still be painting), then checks them.
-expect_edit_screen() {  # byte count
-  local tries=0 number pattern
-  until edit_screen_rows "$1" | while read -r number pattern; do
-      row "$number" | grep -Eq -- "$pattern" || exit 1
-    done; do
-    tries=$((tries + 1))
-    [ $tries -gt 100 ] && break
-    sleep 0.1
-  done
-  edit_screen_rows "$1" | while read -r number pattern; do expect_row "$number" "$pattern"; done
-}
+expect_edit_screen() { expect_rows_of edit_screen_rows "$1"; }  # byte count
 
 start_session
 type_line "COMSPEC=$WORK/shell.sh $WUP notes.txt; echo \"exit code \$?\""
