@@ -119,4 +119,10 @@ void draw_memory_label(Editor& editor) {
     write_text(editor, label, memory_label_attribute, 23, 47);
 }
 
+void redraw_file_name_and_byte_count(Editor& editor) {
+    clear_file_name_area(editor);
+    draw_file_name(editor);
+    draw_byte_count(editor);
+}
+
 }  // namespace wup

@@ -12,6 +12,8 @@ void draw_screen_frame(Editor& editor);  // clears the whole screen first
 void clear_file_name_area(Editor& editor);
 void draw_file_name(Editor& editor);
 void draw_byte_count(Editor& editor);
+// The bottom frame names the active document anew, with its byte count.
+void redraw_file_name_and_byte_count(Editor& editor);
 void draw_status_texts(Editor& editor);
 void draw_memory_label(Editor& editor);
 

@@ -99,13 +99,6 @@ bool create_second_document(Editor& editor) {
     return true;
 }
 
-// The bottom frame names the document that has just become active, with its byte count.
-void show_active_document(Editor& editor) {
-    clear_file_name_area(editor);
-    draw_file_name(editor);
-    draw_byte_count(editor);
-}
-
 }  // namespace
 
 Next toggle_split_view(Editor& editor) {
@@ -158,7 +151,7 @@ Next switch_windows(Editor& editor) {
         active.cursor_column = left_window_column(active.cursor_column);
     }
     windows.right_active = !windows.right_active;
-    show_active_document(editor);
+    redraw_file_name_and_byte_count(editor);
     put_cursor(editor, {active.cursor_row, active.cursor_column});
     return Next::redraw;
 }
@@ -178,7 +171,7 @@ Next exchange_documents(Editor& editor) {
     windows.left_record = state.active;
     state.active = windows.right_record;
     windows.right_record = windows.left_record;
-    show_active_document(editor);
+    redraw_file_name_and_byte_count(editor);
     read_cursor(editor);
     return Next::redraw;
 }

@@ -124,11 +124,7 @@ Next save_file(Editor& editor) {
 Next save_file_after_restore(Editor& editor, Next next) {
     EditorState& state = editor.state;
     // The restored screen shows the frame as it was before the dialog, with the old name.
-    if (state.saved_name_drawn && state.windows.split_view) {
-        clear_file_name_area(editor);
-        draw_file_name(editor);
-        draw_byte_count(editor);
-    }
+    if (state.saved_name_drawn && state.windows.split_view) redraw_file_name_and_byte_count(editor);
     state.saved_name_drawn = false;
     return next;
 }
