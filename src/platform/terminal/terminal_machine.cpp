@@ -175,7 +175,6 @@ struct TerminalMachine::Parts {
     CursorPosition cursor_at_start;
     bool drawn = false;
     bool taken_over = false;  // the edit screen (or a too-small terminal's notice) was shown
-    bool taken_keys = false;  // the tty gives keys as typed (TtyModes::take_keys)
     std::vector<std::string> warnings;  // about the settings, written at the start
     Clock::time_point warned_at;
     std::vector<std::string> held_messages;  // for standard error once the edit screen is gone
@@ -202,24 +201,27 @@ struct TerminalMachine::Parts {
         }
         if (input.take_resize()) screen.resized();
         if (input.take_stop()) stop_for_the_shell();
-        if (input.take_continue()) {
-            // Whatever stopped the program, the shell had the terminal meanwhile.
-            if (screen.active()) screen.taken_back();
-            else if (taken_keys) tty.take_keys();
-        }
+        if (input.take_continue()) take_terminal_back();
     }
 
     // SIGTSTP from outside: the terminal goes back to the shell as it was found, then the
-    // program stops; the shell's fg continues it, and the next show repaints everything.
+    // program stops until the shell's fg continues it.
     void stop_for_the_shell() {
-        const bool shown = screen.active();
         rescue.set_screen(screen.leaving_bytes(), false);
-        if (shown) screen.suspend();
+        screen.suspend();
         tty.give_back();
         ::kill(::getpid(), SIGSTOP);
-        // Continued: in the background, setting the modes stops the program again until fg.
-        if (taken_keys) tty.take_keys();
-        if (shown) screen.resume();
+    }
+
+    // Continued after any stop (the one above, or SIGSTOP's, which cannot be caught): the
+    // shell had the terminal meanwhile, with its own modes and lines. Continued in the
+    // background, setting the modes stops the program again until fg.
+    void take_terminal_back() {
+        tty.take_keys();
+        // A screen shown is taken anew; one handed over for the stop above comes back (and
+        // before the first show there is none).
+        if (screen.active()) screen.taken_back();
+        else screen.resume();
         rescue.set_screen(screen.leaving_bytes(), screen.active());
     }
 
@@ -311,7 +313,6 @@ TerminalMachine::TerminalMachine(TerminalStart start)
     // Keys typed while the banner or the warnings stand wait for the editor, as typed: not
     // echoed on the shell's screen, and Ctrl+D or Ctrl+C is a key, not the end of the input.
     parts.tty.take_keys();
-    parts.taken_keys = true;
 }
 
 TerminalMachine::~TerminalMachine() {
