@@ -38,9 +38,7 @@ public:
         sigset_t old_mask;
         sigemptyset(&was_blocked_);
         if (pthread_sigmask(SIG_UNBLOCK, &terminal_signals_, &old_mask) == 0) {
-            for (const int signal : {SIGINT, SIGQUIT, SIGTSTP}) {
-                if (sigismember(&old_mask, signal) == 1) sigaddset(&was_blocked_, signal);
-            }
+            sigandset(&was_blocked_, &old_mask, &terminal_signals_);
         }
     }
     ~ForegroundChildSignals() {
