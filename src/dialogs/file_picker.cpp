@@ -153,9 +153,7 @@ void page_up(PickerList& list) { list.top = list.top > list_rows ? list.top - li
 std::size_t last_component_start(std::string_view pattern) {
     const auto separator = std::find_if(pattern.rbegin(), pattern.rend(), platform::dosfs::is_path_separator);
     if (separator != pattern.rend()) return static_cast<std::size_t>(pattern.rend() - separator);
-    const bool drive = pattern.size() >= 2 && pattern[1] == ':' &&
-                       ((pattern[0] >= 'A' && pattern[0] <= 'Z') || (pattern[0] >= 'a' && pattern[0] <= 'z'));
-    return drive ? 2 : 0;
+    return platform::dosfs::starts_with_drive(pattern) ? 2 : 0;
 }
 
 // The name shown in the highlight row: the characters before the first zero byte.

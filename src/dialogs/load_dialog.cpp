@@ -62,7 +62,6 @@ void refuse(Editor& editor, std::string_view message) {
 
 enum class Taken { cancelled, chosen, start_over };
 
-
 // A name that was found is taken only when its file can be read and fits a document, so
 // that loading it never ends the program.
 std::optional<std::string_view> refusal_for(Editor& editor, const DialogName& name, std::uint32_t size) {

@@ -1,6 +1,9 @@
 #include "platform/dosfs/dos_names.h"
 
 #include <array>
+#include <cstdint>
+
+#include "platform/codepage437.h"
 
 namespace wup::platform::dosfs {
 
@@ -43,7 +46,7 @@ bool is_short_name_character(char c) {
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper_ascii(char c) { return static_cast<char>(capital_letter(static_cast<std::uint8_t>(c))); }
 
 std::string upper_ascii(std::string_view text) {
     std::string out(text);

@@ -23,6 +23,11 @@ bool has_wildcards(std::string_view name);
 
 // Both \ and / separate the components of a path, as in the DOS file system.
 inline bool is_path_separator(char c) { return c == '\\' || c == '/'; }
+// Whether `path` begins with a drive: a letter and a colon (C:).
+inline bool starts_with_drive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
 
 // Whether `short_name` (an 8.3 name) matches the search `pattern`. Both are laid out as the
 // 8-character name and 3-character extension fields, blank padded: a * fills the rest of its

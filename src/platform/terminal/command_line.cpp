@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/dosfs/dos_names.h"
+
 namespace wup::platform {
 
 std::array<std::uint8_t, 128> build_command_tail(const std::vector<std::string>& arguments,
@@ -66,11 +68,7 @@ std::optional<std::string> through_parents(const std::string& from_root, const s
 }
 
 // A word written as a DOS path: from a drive (C:...) or from the root (\...).
-bool dos_path_form(std::string_view word) {
-    const bool drive = word.size() >= 2 && word[1] == ':' &&
-                       ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
-    return drive || word.starts_with('\\');
-}
+bool dos_path_form(std::string_view word) { return dosfs::starts_with_drive(word) || word.starts_with('\\'); }
 
 }  // namespace
 
