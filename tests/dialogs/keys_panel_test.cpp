@@ -144,8 +144,7 @@ TEST(KeysPanel, the_cursor_is_parked_on_row_2_column_1_meanwhile_and_put_back_af
 
 TEST(KeysPanel, with_a_second_document_the_saved_screen_comes_back_unchanged) {
     PanelEditor run;
-    ASSERT_TRUE(set_up_second_document(run.editor));
-    run.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(run.editor));
     const auto before = run.screen();
     run.machine.press(keys::escape);
     EXPECT_EQ(dispatch_key(run.editor, keys::f(7)), Next::redraw);

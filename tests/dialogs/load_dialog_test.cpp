@@ -42,8 +42,7 @@ struct LoadRun : test_support::TestEditor {
     }
     // The split view, with the right window active and the screen save area in place.
     void enter_right_window() {
-        ASSERT_TRUE(set_up_second_document(editor));
-        editor.state.memory.second_present = true;
+        ASSERT_TRUE(test_support::give_second_document(editor));
         editor.state.windows.split_view = true;
         editor.state.windows.right_active = true;
     }

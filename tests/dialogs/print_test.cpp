@@ -126,8 +126,7 @@ TEST(Print, a_printer_not_ready_or_nothing_to_print_shows_the_printer_error_and_
 
 TEST(Print, with_the_second_document_present_the_screen_is_as_before_the_printer_error) {
     PrintRun run;
-    ASSERT_TRUE(set_up_second_document(run.editor));
-    run.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(run.editor));
     run.machine.video().set_cell(12, 40, {'M', 0x1E});  // under the box
     run.machine.set_printer_status(0xFF);
     const platform::Video::ScreenMemory before = run.screen();

@@ -71,8 +71,7 @@ struct SaveRun : test_support::TestEditor {
                                               [](const auto& tone) { return tone.divisor == 880 && tone.ticks == 2; }));
     }
     void enter_split_view() {
-        ASSERT_TRUE(set_up_second_document(editor));
-        editor.state.memory.second_present = true;
+        ASSERT_TRUE(test_support::give_second_document(editor));
         editor.state.windows.split_view = true;
     }
 };

@@ -243,8 +243,7 @@ TEST_F(ScreenOutputTest, open_box_keeps_the_background_colour_under_the_cursor) 
 }
 
 TEST_F(ScreenOutputTest, restore_screen_gives_back_the_saved_screen) {
-    ASSERT_TRUE(set_up_second_document(t.editor));
-    t.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(t.editor));
     save_screen(t.editor);
     open_box(t.editor, boxes::keys_panel);
     write_text(t.editor, "over the box", 0x74, 12, 20);

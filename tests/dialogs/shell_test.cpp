@@ -11,6 +11,7 @@
 #include "core/redraw.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "startup/document_start.h"
 #include "startup/start_up.h"
 #include "startup/startup_machine.h"
@@ -148,8 +149,7 @@ TEST(Shell, without_a_second_document_the_frame_and_status_line_are_drawn_again_
 TEST(Shell, with_a_second_document_the_saved_screen_comes_back_unchanged) {
     for (const bool comspec : {true, false}) {
         ShellEditor run(with_environment({comspec ? "COMSPEC=C:\\COMMAND.COM" : "PATH=C:\\"}));
-        ASSERT_TRUE(set_up_second_document(run.editor));
-        run.editor.state.memory.second_present = true;
+        ASSERT_TRUE(test_support::give_second_document(run.editor));
         redraw(run.editor);
         run.machine.video().set_cell(12, 40, {'Q', 0x1E});
         const Screen before = run.screen();
@@ -175,9 +175,8 @@ TEST(Shell, the_cursor_goes_to_the_first_text_cell_of_the_active_window_with_the
     };
     for (const Case& c : cases) {
         ShellEditor run;
-        ASSERT_TRUE(set_up_second_document(run.editor));
+        ASSERT_TRUE(test_support::give_second_document(run.editor));
         EditorState& state = run.editor.state;
-        state.memory.second_present = true;
         state.windows.split_view = c.split_view;
         state.windows.right_active = c.right_active;
         run.machine.video().set_cursor_shape(c.shape);
@@ -223,8 +222,7 @@ TEST(Shell, the_page_mapping_is_saved_under_the_mapped_documents_handle_and_rest
         MemoryState& memory = run.editor.state.memory;
         ExpandedMemory& ems = run.machine.ems();
         ASSERT_TRUE(memory.ems_in_use);
-        ASSERT_TRUE(set_up_second_document(run.editor));
-        memory.second_present = true;
+        ASSERT_TRUE(test_support::give_second_document(run.editor));
         ASSERT_TRUE(memory.ems_flags & ems_flag::second_in_ems);
         if (second_mapped) switch_page_maps(run.editor);
         ASSERT_EQ((memory.ems_flags & ems_flag::second_mapped) != 0, second_mapped);

@@ -7,6 +7,7 @@
 
 #include "core/main_loop.h"
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "document/edited_document.h"
 #include "document/editing.h"
 #include "platform/keyboard_layout.h"
@@ -283,8 +284,7 @@ TEST(BlockSelectBox, asks_for_cut_or_copy_and_waits_for_one_of_them) {
         EditedDocument t;
         t.give_document("abcdef\r\nghijkl\r\nmn");
         if (second_present) {
-            ASSERT_TRUE(set_up_second_document(t.editor));
-            t.editor.state.memory.second_present = true;
+            ASSERT_TRUE(test_support::give_second_document(t.editor));
         }
         t.place({.row = 2, .column = 2});
         std::vector<Screen>& screens = log_screens(t);
@@ -305,8 +305,7 @@ TEST(BlockSelectBox, asks_for_cut_or_copy_and_waits_for_one_of_them) {
 // The split view as the redraw leaves it with the left window active: the dividers in
 // columns 39 and 40 and the right window's text were drawn before and stay as they are.
 void show_split_view(EditedDocument& t) {
-    ASSERT_TRUE(set_up_second_document(t.editor));
-    t.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(t.editor));
     platform::Video& video = t.machine.video();
     for (int row = 2; row <= 21; ++row) {
         for (int column = 39; column <= 40; ++column) video.set_cell(row, column, {0xB3, 0x01});

@@ -8,6 +8,7 @@
 #include "core/redraw.h"
 #include "document/date_time.h"
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "document/edited_document.h"
 #include "document/editing.h"
 #include "platform/keyboard_layout.h"
@@ -161,8 +162,7 @@ TEST(SizeLimitBox, a_time_injection_stops_at_the_limit_and_keeps_what_it_typed) 
 TEST(SizeLimitBox, with_the_second_document_present_the_screen_comes_back_as_it_was) {
     EditedDocument t;
     t.give_document(document_at(63951));
-    ASSERT_TRUE(set_up_second_document(t.editor));
-    t.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(t.editor));
     t.place({.column = 2});
     for (int row = 0; row < platform::screen_rows; ++row) {
         for (int column = 0; column < platform::screen_columns; ++column) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
 #include "startup/start_up.h"
@@ -89,8 +90,7 @@ TEST(ExitPrompt, only_esc_and_enter_answer_the_prompt) {
 TEST(ExitPrompt, with_a_second_document_esc_gives_back_the_screen_saved_before_the_box) {
     EditingMachine run;
     EditorState& state = run.editor.state;
-    ASSERT_TRUE(set_up_second_document(run.editor));
-    state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(run.editor));
     state.active.modified = true;
     run.machine.video().set_cell(12, 40, {'Q', 0x1E});
     const auto before = run.machine.video().memory();
@@ -140,8 +140,7 @@ TEST(ExitPrompt, every_way_out_leaves_no_expanded_memory_and_no_conventional_blo
         SCOPED_TRACE(way.what);
         EditingMachine run(with_tail(way.tail));
         if (way.second_document) {
-            ASSERT_TRUE(set_up_second_document(run.editor));
-            run.editor.state.memory.second_present = true;
+            ASSERT_TRUE(test_support::give_second_document(run.editor));
         }
         EXPECT_EQ(run.leave(), 0);
         EXPECT_EQ(run.machine.ems().handles_in_use(), 0u);

@@ -14,6 +14,14 @@
 
 namespace wup::test_support {
 
+// Sets up the second document as the first Alt+W does and marks it present, so that the
+// dialogs save the screen and give it back; false when it could not be set up.
+[[nodiscard]] inline bool give_second_document(Editor& editor) {
+    if (!set_up_second_document(editor)) return false;
+    editor.state.memory.second_present = true;
+    return true;
+}
+
 struct TestEditor : EditorOnTestMachine {
     using EditorOnTestMachine::EditorOnTestMachine;
 

@@ -357,8 +357,7 @@ TEST(Calculator, esc_closes_it_with_the_cursor_and_the_two_digit_flag_given_back
 
 TEST(Calculator, f10_with_a_second_document_gives_the_screen_back_unchanged) {
     CalculatorEditor run;
-    ASSERT_TRUE(set_up_second_document(run.editor));
-    run.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(run.editor));
     const auto before = run.screen();
     run.machine.type("FF+1");
     run.machine.press({keys::enter, keys::escape});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "tools/find_run.h"
 
 namespace wup {
@@ -217,8 +218,7 @@ TEST(FindDialog, esc_or_nothing_to_find_searches_nothing_and_puts_the_cursor_bac
 
 TEST(FindDialog, with_the_second_document_present_the_screen_comes_back_as_it_was) {
     DialogRun t;
-    ASSERT_TRUE(set_up_second_document(t.editor));
-    t.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(t.editor));
     for (int row = 0; row < platform::screen_rows; ++row) {
         for (int column = 0; column < platform::screen_columns; ++column) {
             t.machine.video().set_cell(row, column, {static_cast<std::uint8_t>('a' + (row + column) % 26), 0x1E});

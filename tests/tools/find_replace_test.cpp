@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/redraw.h"
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "tools/find_run.h"
 
 namespace wup {
@@ -191,8 +192,7 @@ TEST(Find, no_match_shows_its_box_with_the_refusal_beep_and_a_pause_then_closes_
 TEST(Find, the_screen_comes_back_after_no_match_when_it_could_be_saved) {
     FindRun t;
     t.give_document("abc");
-    ASSERT_TRUE(set_up_second_document(t.editor));
-    t.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(t.editor));
     t.place({});
     for (int row = 0; row < platform::screen_rows; ++row) {
         for (int column = 0; column < platform::screen_columns; ++column) {

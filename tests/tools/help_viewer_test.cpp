@@ -10,6 +10,7 @@
 #include "core/editor.h"
 #include "core/main_loop.h"
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
 #include "support/screen_picture.h"
@@ -374,8 +375,7 @@ TEST(HelpViewer, without_a_help_file_the_box_shows_with_the_bell_and_a_pause) {
 TEST(HelpViewer, ctrl_f1_with_a_second_document_gives_the_screen_back_unchanged) {
     HelpRun run;
     run.write_help("");
-    ASSERT_TRUE(set_up_second_document(run.editor));
-    run.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(run.editor));
     for (int row = 0; row < platform::screen_rows; ++row) run.machine.video().set_cell(row, row, {'#', 0x1E});
     platform::Video::ScreenMemory before;
     std::ranges::copy(run.machine.video().memory(), before.begin());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 #include "document/edited_document.h"
 #include "tools/find_replace.h"
 #include "tools/find_run.h"
@@ -129,8 +130,7 @@ TEST(ReplaceRun, with_the_prompt_y_replaces_n_offers_the_next_match_and_esc_stop
 TEST(ReplaceRun, with_the_second_document_present_each_question_leaves_the_screen_as_it_was) {
     Asked t;
     t.give_document("x\r\naa aa");
-    ASSERT_TRUE(set_up_second_document(t.editor));
-    t.editor.state.memory.second_present = true;
+    ASSERT_TRUE(test_support::give_second_document(t.editor));
     t.place({});
     for (int column = 0; column < platform::screen_columns; ++column) t.machine.video().set_cell(23, column, {'S', 0x03});
     t.fill_in({"aa", "X"});
