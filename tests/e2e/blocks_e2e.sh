@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 printf 'abcdef\r\nghijkl\r\nmnop\r\n' > "$WORK/blk.txt"
 
 start_session
-type_line "$WUP blk.txt"
+type_line "wup blk.txt"
 wait_for '^║abcdef'
 
 # From under "b": two columns, two rows.

@@ -25,7 +25,7 @@ edit_screen_rows() {
 expect_edit_screen() { expect_rows_of edit_screen_rows; }
 
 start_session
-type_line "env -u WUPHLP $WORK/prefix/bin/wup notes.txt; echo \"exit code \$?\""
+type_line "env -u WUPHLP prefix/bin/wup notes.txt; echo \"exit code \$?\""
 wait_for 'NOTES\.TXT'
 expect_edit_screen
 
@@ -68,7 +68,7 @@ wait_for '^exit code 0$'
 
 # The program in the build tree finds the build's own help file the same way, when drive C:
 # holds the build tree.
-type_line "clear; WUP_DRIVE_C=/ env -u WUPHLP $WUP notes.txt; echo \"exit code \$?\""
+type_line "clear; WUP_DRIVE_C=/ env -u WUPHLP wup notes.txt; echo \"exit code \$?\""
 wait_for 'NOTES\.TXT'
 keys C-F1
 wait_for 'WUP HELP'
@@ -79,7 +79,7 @@ wait_for '^exit code 0$'
 pass "the build tree's help file"
 
 # Without the help file anywhere, Ctrl+F1 says so and the editor goes on.
-type_line "clear; WUPHLP=C:\\\\NOWHERE $WORK/prefix/bin/wup notes.txt; echo \"exit code \$?\""
+type_line "clear; WUPHLP=C:\\\\NOWHERE prefix/bin/wup notes.txt; echo \"exit code \$?\""
 wait_for 'NOTES\.TXT'
 keys C-F1
 wait_for "Can't find WUP.HLP file\.\.\."

@@ -2,7 +2,7 @@
 # Typing several lines, moving with the arrow keys, splitting and joining a line.
 source "$(dirname "$0")/lib.sh" "$1"
 
-start_session "$WUP"
+start_session wup
 wait_for 'Line:'
 keys -l "Hello there"
 keys Enter

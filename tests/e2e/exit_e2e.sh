@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 start_session
 type_line "echo before-the-editor"
 wait_for '^before-the-editor$'
-type_line "$WUP; echo \"exit code \$?\""
+type_line "wup; echo \"exit code \$?\""
 wait_for 'Line:'
 screen | grep -q 'before-the-editor' && fail "the edit screen is not on the alternate screen"
 keys M-x
@@ -14,7 +14,7 @@ screen | grep -q '^before-the-editor$' || fail "the shell's screen did not come 
 screen | grep -q '^WUP.EXE  Version 1.0$' || fail "the banner is not on the normal screen"
 pass "Alt+X"
 
-type_line "$WUP missing.txt; echo \"exit code \$?\""
+type_line "wup missing.txt; echo \"exit code \$?\""
 wait_for '^exit code 1$'
 screen | grep -q '^File not found$' || fail "no File not found message on its own line"
 pass "missing file"

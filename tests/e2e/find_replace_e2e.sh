@@ -28,7 +28,7 @@ find_replace() {
 
 printf 'A tale\r\nthe cat and the dog\r\nother theme\r\n' > "$WORK/tale.txt"
 start_session
-type_line "$WUP tale.txt"
+type_line "wup tale.txt"
 wait_for '^║A tale'
 
 find_replace the teh N
@@ -57,7 +57,7 @@ wait_for_prompt
 
 # The question at each match: Y replaces, N offers the next one, Esc ends the run.
 printf 'x\r\naa aa aa aa\r\n' > "$WORK/pairs.txt"
-type_line "$WUP pairs.txt"
+type_line "wup pairs.txt"
 wait_for '^║aa aa aa aa'
 find_replace aa b
 wait_for 'REPLACE\? \(Y/N\)'

@@ -8,7 +8,7 @@ wup_pid() { pgrep -P "$(pane '#{pane_pid}')"; }
 
 start_session
 printf 'Old text\r\n' > "$WORK/jobs.txt"
-type_line "$WUP jobs.txt"
+type_line "wup jobs.txt"
 wait_for '^║Old text'
 keys -l "ab"
 wait_for '^║abOld text'

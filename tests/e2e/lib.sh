@@ -4,7 +4,13 @@
 set -euo pipefail
 
 WUP="$(realpath "$1")"
-WORK="$(mktemp -d)"
+# What the tests type at the shell's prompt must fit on one row whatever the checkout's path
+# or TMPDIR: the work directory has a name of fixed length, and the editor is typed as `wup`,
+# found through a directory of its own at the head of the session's PATH (outside the work
+# directory, which is drive C: and shows in the file picker).
+WORK="$(mktemp -d /tmp/wup-e2e.XXXXXX)"
+BIN="$(mktemp -d /tmp/wup-bin.XXXXXX)"
+ln -s "$WUP" "$BIN/wup"
 SOCKET="wup-e2e-$$-$RANDOM"
 export WUP WORK
 
@@ -12,14 +18,14 @@ tmx() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
-  rm -rf "$WORK"
+  rm -rf "$WORK" "$BIN"
 }
 trap cleanup EXIT
 
 # Starts `$@` in a shell in the session, in $WORK, with a clean environment for the editor.
 start_session() {
   tmx new-session -d -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" -s main -c "$WORK" \
-    "env -u WUP_PRINTER PS1='$ ' TERM=${E2E_TERM:-tmux-256color} WUP_DRIVE_C=$WORK bash --norc --noprofile"
+    "env -u WUP_PRINTER PS1='$ ' PATH='$BIN:$PATH' TERM=${E2E_TERM:-tmux-256color} WUP_DRIVE_C=$WORK bash --norc --noprofile"
   tmx set-option -t main remain-on-exit on >/dev/null
   wait_for_prompt
   [ $# -gt 0 ] && type_line "$@"

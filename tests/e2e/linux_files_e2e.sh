@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 printf 'alpha\nbeta\ngamma\n' > "$WORK/lf.txt"
 
 start_session
-type_line "$WUP lf.txt"
+type_line "wup lf.txt"
 wait_for '^║alpha'
 expect_row 3 '^║beta +║$'
 expect_row 23 '^ 20 bytes'
@@ -28,16 +28,16 @@ pass "a Linux text file saved with LF line ends"
 deep="$WORK/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff"
 mkdir -p "$deep"
 printf 'deep\r\n' > "$deep/file.txt"
-type_line "$WUP $deep/file.txt; echo \"exit=\$?\""
+type_line "wup $deep/file.txt; echo \"exit=\$?\""
 wait_for '^exit=1$'
 tmx capture-pane -p -J -t main | grep -qF "wup: the path is too long: $deep/file.txt" || fail "no message for the long path"
-type_line "cd $deep/../.. && $WUP ../../../../aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/file.txt"
+type_line "cd $deep/../.. && wup ../../../../aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/file.txt"
 wait_for '^║deep'
 keys M-x
 wait_for_prompt
 pass "a path too long is refused plainly; a shorter form of it opens the file"
 
-type_line "$WUP --version; echo \"exit=\$?\"; $WUP -V"
+type_line "wup --version; echo \"exit=\$?\"; wup -V"
 wait_for '^exit=0$'
 [ "$(screen | grep -c '^WUP 1\.0$')" -eq 2 ] || fail "--version and -V do not print the version"
 pass "--version and -V"

@@ -8,7 +8,7 @@ printf 'Alpha text\r\n' > "$WORK/docs/alpha.txt"
 printf 'Beta text\r\n' > "$WORK/docs/beta.txt"
 printf 'Gamma text\r\n' > "$WORK/docs/gamma.txt"
 
-start_session "$WUP"
+start_session wup
 wait_for 'Line:'
 keys F8
 wait_for 'LOAD:'

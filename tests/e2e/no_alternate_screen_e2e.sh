@@ -22,7 +22,7 @@ expect_no_picture() {  # what the screen is meant to show
 }
 
 E2E_TERM=linux start_session
-type_line "COMSPEC=$WORK/shell.sh $WUP notes.txt; echo \"exit code \$?\""
+type_line "COMSPEC=$WORK/shell.sh wup notes.txt; echo \"exit code \$?\""
 wait_for 'NOTES\.TXT'
 keys F9
 wait_for '^the interpreter runs$'

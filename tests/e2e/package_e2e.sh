@@ -16,7 +16,7 @@ dpkg-deb -x "$deb" "$WORK/root"
 pass "the package holds the program, the help file and the manual page"
 
 start_session
-type_line "env -u WUPHLP $WORK/root/usr/bin/wup"
+type_line "env -u WUPHLP root/usr/bin/wup"
 wait_for ' c:\\new '
 keys C-F1
 wait_for 'WUP HELP'

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # A paste (tmux sends it bracketed once the editor has asked for that) goes in as typed
-# keys, every rule of typing holding, and takes well under a second for 300 lines of 77
-# characters: the margin bell rings at each line, and a tone waits for nothing while keys
-# are waiting. Held-down keys do not lag behind their refusal beeps either.
+# keys, every rule of typing holding, and takes a fraction of a second for 300 lines of 77
+# characters on an idle machine: the margin bell rings at each line, and a tone waits for
+# nothing while keys are waiting. Held-down keys do not lag behind their refusal beeps either.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# An optimised build must paste in well under a second. A debug build spends most of that
-# paste redrawing the window after each key at -O0 (about 2 s here); it is held only to
-# catching keys that wait for tones, which made the paste take 33 s.
-if [ "${WUP_E2E_OPTIMISED:-1}" = 1 ]; then paste_limit=1000; else paste_limit=8000; fi
-# A key that comes after refused ones, typed ahead or repeated, is taken at once.
-lag_limit=300
+# The bounds catch keys that wait for their tones, not a slow machine: waiting for the margin
+# bell of each line made the paste take 33 s, and 30 refusal beeps take 3.3 s. They leave room
+# for a machine whose every core is busy, and for a debug build, which spends most of the paste
+# redrawing the window after each key at -O0 (about 2 s here when the machine is idle).
+if [ "${WUP_E2E_OPTIMISED:-1}" = 1 ]; then paste_limit=5000; else paste_limit=10000; fi
+# A key that comes after refused ones, typed ahead or repeated, is taken without waiting
+# for their tones.
+lag_limit=1500
 
 now() { date +%s%N; }
 milliseconds_since() { echo $((($(now) - $1) / 1000000)); }
@@ -34,7 +36,7 @@ printf '\r\n' >"$WORK/pasted.txt"
 # Each bell the terminal hears adds a line to $WORK/bells (tmux counts bells that come in
 # one read once).
 bells() { [ -e "$WORK/bells" ] && wc -l <"$WORK/bells" || echo 0; }
-start_session "$WUP pasted.txt"
+start_session "wup pasted.txt"
 tmx set-option -g monitor-bell on
 tmx set-option -g bell-action any
 tmx set-hook -g alert-bell "run-shell 'echo bell >>$WORK/bells'"
@@ -88,7 +90,7 @@ pass "held-down keys do not lag ($ahead ms, $lag ms)"
 keys M-x
 wait_for_prompt
 printf '\r\n' >"$WORK/mixed.txt"
-type_line "$WUP mixed.txt"
+type_line "wup mixed.txt"
 wait_for 'MIXED\.TXT'
 # A pause the editor makes keeps its length while keys wait: "File Not Found..." stays its
 # 30 ticks (1.6 s) with the Esc that closes the dialog typed ahead.

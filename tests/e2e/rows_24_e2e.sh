@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 for line in $(seq 1 60); do printf 'Line %d of the document\r\n' "$line"; done >"$WORK/DOC.TXT"
 
 E2E_ROWS=24 start_session
-type_line "$WUP DOC.TXT; echo \"exit code \$?\""
+type_line "wup DOC.TXT; echo \"exit code \$?\""
 wait_for '^╚═+ DOC\.TXT'
 expect_row 0 '^╔▼╤╤╤╤╤╤╤╤1╤+2.*7╤╤╤╤▼╤╤╤╗$'
 expect_row 1 '^║Line 1 of the document +║$'

@@ -6,7 +6,7 @@ printf 'Old text\r\n' > "$WORK/old.txt"
 export WUP_PRINTER_FILE="$WORK/printed.bin"
 
 start_session
-type_line "WUP_PRINTER=$WUP_PRINTER_FILE $WUP old.txt"
+type_line "WUP_PRINTER=$WUP_PRINTER_FILE wup old.txt"
 wait_for '^║Old text'
 keys -l "New "
 wait_for '^║New Old text'
@@ -46,7 +46,7 @@ wait_for_prompt
 pass "no prompt after saving"
 
 # A printer that cannot be written to shows the printer error.
-type_line "WUP_PRINTER=$WORK/no/such/dir/out $WUP new.txt"
+type_line "WUP_PRINTER=$WORK/no/such/dir/out wup new.txt"
 wait_for '^║New Old text'
 keys F2
 wait_for 'Printer Error\.\.\.'

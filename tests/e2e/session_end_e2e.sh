@@ -8,7 +8,7 @@ joined_screen() { tmx capture-pane -p -J -t main; }
 pane() { tmx display -p -t main "$1"; }
 # The editor runs under sh -c, not straight under the interactive shell, which would mend the
 # tty modes of a job that a signal killed.
-run_editor() { type_line "clear; sh -c '$WUP $*; echo \"exit code \$?\"; stty -g > modes.after'"; }
+run_editor() { type_line "clear; sh -c 'wup $*; echo \"exit code \$?\"; stty -g > modes.after'"; }
 wup_pid() { pgrep -P "$(pgrep -P "$(pane '#{pane_pid}')")"; }
 last_cursor_shape() { grep -ao $'\e\\[[0-9]* q' "$WORK/stream.bin" | tail -n 1; }
 expect_copy() {  # name, expected bytes (printf format)
@@ -106,7 +106,7 @@ joined_screen | grep -qF 'wup: terminated (SIGTERM); there were no unsaved chang
 pass "new document, and nothing unsaved"
 
 # Standard input ends after the keys it held.
-type_line "clear; printf Piped | $WUP quit.txt; echo \"exit code \$?\""
+type_line "clear; printf Piped | wup quit.txt; echo \"exit code \$?\""
 wait_for '^exit code 1$'
 expect_copy quit.txt.save.1 'PipedOld text\r\n\x1a'
 pass "input ended"

@@ -32,7 +32,7 @@ edit_screen_rows() {  # byte count
 expect_edit_screen() { expect_rows_of edit_screen_rows "$1"; }  # byte count
 
 start_session
-type_line "COMSPEC=$WORK/shell.sh $WUP notes.txt; echo \"exit code \$?\""
+type_line "COMSPEC=$WORK/shell.sh wup notes.txt; echo \"exit code \$?\""
 wait_for 'NOTES\.TXT'
 expect_edit_screen 27
 
@@ -62,7 +62,7 @@ pass "the editor answers keys after the shell"
 # An interpreter that cannot be started: the screen comes back all the same.
 rm -f "$WORK/mark"
 clear_screen
-type_line "COMSPEC=$WORK/missing.sh $WUP notes.txt; echo \"exit code \$?\""
+type_line "COMSPEC=$WORK/missing.sh wup notes.txt; echo \"exit code \$?\""
 wait_for 'NOTES\.TXT'
 keys F9
 keys F7

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 printf 'Kept text\r\n' > "$WORK/kept.txt"
 start_session
-type_line "$WUP kept.txt; echo \"exit code \$?\""
+type_line "wup kept.txt; echo \"exit code \$?\""
 wait_for '^║Kept text'
 tmx resize-window -t main -x 70 -y 20
 wait_for '^WUP needs a terminal of at least 80 x 24; this one is 70 x 20\. Make it$'
@@ -44,7 +44,7 @@ pass "Ctrl+C with unsaved changes"
 # code 0.
 clear_screen
 tmx resize-window -t main -x 70 -y 20
-type_line "$WUP kept.txt; echo \"exit code \$?\""
+type_line "wup kept.txt; echo \"exit code \$?\""
 wait_for 'this one is 70 x 20'
 keys C-c
 wait_for '^exit code 0$'
@@ -57,7 +57,7 @@ pass "Ctrl+C with nothing unsaved"
 clear_screen
 tmx resize-window -t main -x 80 -y 25
 mkdir "$WORK/gone"
-type_line "cd gone && $WUP; echo \"exit code \$?\"; cd .."
+type_line "cd gone && wup; echo \"exit code \$?\"; cd .."
 wait_for 'Line:'
 keys -l "Lost words"
 wait_for '^║Lost words'

@@ -2,7 +2,7 @@
 # A new document and a named file, as the terminal shows them at start-up.
 source "$(dirname "$0")/lib.sh" "$1"
 
-start_session "$WUP"
+start_session wup
 wait_for 'Line:'
 expect_row 0 '^☼▼·+▼···☼$'
 expect_row 1 '^╔╤╤╤╤╤╤╤╤╤1╤╤╤╤╤╤╤╤╤2'
@@ -18,7 +18,7 @@ pass "new document"
 
 printf 'Hello, world\r\nSecond line\r\n' > "$WORK/notes.txt"
 clear_screen
-type_line "$WUP notes.txt"
+type_line "wup notes.txt"
 wait_for 'NOTES.TXT'
 expect_row 2 '^║Hello, world +║$'
 expect_row 3 '^║Second line +║$'
@@ -30,7 +30,7 @@ pass "named file"
 keys M-x
 wait_for_prompt
 clear_screen
-type_line "$WUP notes.txt /nem"
+type_line "wup notes.txt /nem"
 wait_for 'LOW RAM'
 keys M-x
 wait_for_prompt
@@ -41,7 +41,7 @@ pass "memory label"
 keys M-x
 wait_for_prompt
 clear_screen
-type_line "$WUP"
+type_line wup
 wait_for 'WUP.EXE  Version 1.0'
 keys C-d abc Enter def
 sleep 0.3

@@ -55,7 +55,7 @@ edit_and_capture() {
   # A tmux server of its own each time: a new session on the socket of a server that is
   # still shutting down fails with "server exited unexpectedly".
   SOCKET="wup-e2e-$$-$RANDOM-$1"
-  E2E_TERM="$1" start_session "$WUP" DOC.TXT
+  E2E_TERM="$1" start_session wup DOC.TXT
   wait_for 'Line:'
   keys -l "The window scrolls sideways once this line is typed past its right-hand edge."
   keys -l " Then it comes back."

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 printf 'Old text\r\n' > "$WORK/one.txt"
 
 start_session
-type_line "$WUP one.txt"
+type_line "wup one.txt"
 wait_for '^║Old text'
 
 # Alt+W: the dividers split the window; the right half stays blank.
