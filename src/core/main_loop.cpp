@@ -23,9 +23,25 @@ std::uint8_t take_injected(Injection& source, const std::array<std::uint8_t, 8>&
     return byte;
 }
 
+// A character byte: Backspace, Enter and Tab have their operations, the other control
+// characters none, and every other byte is typed.
+Next dispatch_character(Editor& editor, std::uint8_t character) {
+    switch (character) {
+        case keys::backspace_character: return backspace_key(editor);
+        case keys::enter_character: return enter_key(editor);
+        case keys::tab_character: return tab_key(editor);
+        default: break;
+    }
+    // Esc, the Ctrl+letters and the other control characters do nothing.
+    if (character < first_printable) return Next::key_entry;
+    return type_character(editor, character);
+}
+
+ObtainedKey injected_byte(std::uint8_t byte) { return {platform::make_keystroke(0, byte), true}; }
+
 }  // namespace
 
-platform::Keystroke obtain_keystroke(Editor& editor) {
+ObtainedKey obtain_keystroke(Editor& editor) {
     EditorState& state = editor.state;
     InjectedText& injected = state.injected;
     platform::Video& video = editor.machine.video();
@@ -42,11 +58,11 @@ platform::Keystroke obtain_keystroke(Editor& editor) {
         }
         const std::uint8_t byte = state.block.bytes[injected.paste.position];
         if (++injected.paste.position >= state.block.length) injected.paste.active = false;
-        return byte;
+        return injected_byte(byte);
     }
-    if (injected.time.active) return take_injected(injected.time, injected.time_text);
-    if (injected.date.active) return take_injected(injected.date, injected.date_text);
-    return editor.machine.wait_key();
+    if (injected.time.active) return injected_byte(take_injected(injected.time, injected.time_text));
+    if (injected.date.active) return injected_byte(take_injected(injected.date, injected.date_text));
+    return {editor.machine.wait_key(), false};
 }
 
 Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
@@ -57,15 +73,12 @@ Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
         }
         return Next::key_entry;
     }
-    switch (key.character) {
-        case keys::backspace_character: return backspace_key(editor);
-        case keys::enter_character: return enter_key(editor);
-        case keys::tab_character: return tab_key(editor);
-        default: break;
-    }
-    // Esc, the Ctrl+letters and the other control characters do nothing.
-    if (key.character < first_printable) return Next::key_entry;
-    return type_character(editor, key.character);
+    return dispatch_character(editor, key.character);
+}
+
+Next dispatch_key(Editor& editor, ObtainedKey key) {
+    if (key.injected) return dispatch_character(editor, platform::key_character(key.keystroke));
+    return dispatch_key(editor, key.keystroke);
 }
 
 void run_main_loop(Editor& editor, Next next) {

@@ -11,11 +11,21 @@ struct Editor;
 // Runs the loop from `first` until the program ends.
 [[noreturn]] void run_main_loop(Editor& editor, Next first);
 
-// One keystroke: from a running paste, time or date injection, else from the keyboard.
-// An injected byte comes with scan code 0.
-platform::Keystroke obtain_keystroke(Editor& editor);
+// One keystroke and where it came from. An injected byte has scan code 0 and is typed as
+// itself: it is never read as a key code, so a pasted E0h (the character alpha) goes in like
+// any other character instead of being taken for a grey key.
+struct ObtainedKey {
+    platform::Keystroke keystroke = 0;
+    bool injected = false;
+};
 
-// Dispatches a keystroke to its operation.
+// One keystroke: from a running paste, time or date injection, else from the keyboard.
+ObtainedKey obtain_keystroke(Editor& editor);
+
+// Dispatches a key of the keyboard to its operation.
 Next dispatch_key(Editor& editor, platform::Keystroke key);
+
+// Dispatches an obtained keystroke: an injected byte as the character it is.
+Next dispatch_key(Editor& editor, ObtainedKey key);
 
 }  // namespace wup

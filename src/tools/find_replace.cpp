@@ -1,7 +1,6 @@
 #include "tools/find_replace.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,8 +22,9 @@ namespace wup {
 
 namespace {
 
-// Lines longer than this, their terminator included, are not searched.
-constexpr std::size_t line_copy_bytes = 200;
+// Lines longer than this, their terminator included, are not searched, unless the replace
+// run itself made them that long.
+constexpr std::size_t longest_searched_line = 200;
 
 // A match on one of the first lines shows with the window at the document's top; one
 // further down shows on row 11, with 9 lines above it.
@@ -52,21 +52,28 @@ struct Match {
     std::uint16_t position;  // of its first character in the line
 };
 
-// The leftmost match in `line` at or after `start`. The find text holds no byte below 20h, so
-// a match never reaches the line's terminator.
+// The leftmost match in `line` at or after `start`, with the line's letters folded when the
+// search ignores case (the find text is folded already). The find text holds no byte below
+// 20h, so a match never reaches the line's terminator.
 std::optional<std::uint16_t> match_in(std::span<const std::uint8_t> line, std::span<const std::uint8_t> find,
-                                      std::size_t start) {
+                                      std::size_t start, bool case_sensitive) {
     if (find.empty() || start >= line.size()) return std::nullopt;
-    const auto found = std::search(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), find.begin(), find.end());
+    const auto same = [case_sensitive](std::uint8_t in_line, std::uint8_t in_find) {
+        return (case_sensitive ? in_line : fold_case(in_line)) == in_find;
+    };
+    const auto found =
+        std::search(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), find.begin(), find.end(), same);
     if (found == line.end()) return std::nullopt;
     return static_cast<std::uint16_t>(found - line.begin());
 }
 
-// Searches forward from one past the character under the cursor to the last line, and
-// scrolls the window back to its left edge on the way.
-std::optional<Match> search_from_cursor(Editor& editor) {
+// Searches forward from one past the character under the cursor to the last line. The
+// window is left as it stands: a match scrolls it to show the match, and after no match the
+// cursor still stands on the character it stood on. `searched_whole` is a line that the
+// replace run has lengthened: it is searched whatever its length.
+std::optional<Match> search_from_cursor(Editor& editor, std::optional<std::uint16_t> searched_whole = std::nullopt) {
     EditorState& state = editor.state;
-    WindowRecord& record = state.active;
+    const WindowRecord& record = state.active;
     const FindState& find = state.find;
     const platform::CursorPosition cursor = read_cursor(editor);
     // 16-bit sums, as in cursor locate: a cursor off the window's rows lies beyond the text.
@@ -74,23 +81,20 @@ std::optional<Match> search_from_cursor(Editor& editor) {
     const auto column_in_line = static_cast<std::uint16_t>(cursor.column - state.windows.geometry.first_cursor_column +
                                                            record.scroll_column);
     std::size_t start = std::size_t{column_in_line} + 1;
-    record.scroll_column = 0;
 
     if (record.index == nullptr) return std::nullopt;
     const std::span<const std::uint8_t> text = document_text(editor, record);
     const std::size_t text_end = std::min<std::size_t>(record.byte_count, text.size());
     const std::span<const std::uint8_t> find_text(find.find_text.data(),
                                                   std::min<std::size_t>(find.find_length, find_field_width));
-    std::array<std::uint8_t, line_copy_bytes> copy;
     for (std::uint32_t line = first_line; line < record.line_count; ++line, start = 0) {
         const LineEntry entry = record.index[line];
-        if (entry.length == 0 || entry.length > line_copy_bytes) continue;
+        if (entry.length == 0) continue;
+        if (entry.length > longest_searched_line && line != searched_whole) continue;
         // A line that does not lie inside the text is never read.
         if (std::size_t{entry.offset} + entry.length > text_end) continue;
-        const std::span<std::uint8_t> line_copy = std::span(copy).first(entry.length);
-        std::copy_n(text.begin() + entry.offset, entry.length, line_copy.begin());
-        if (!find.case_sensitive) std::ranges::transform(line_copy, line_copy.begin(), fold_case);
-        if (const auto position = match_in(line_copy, find_text, start)) {
+        const std::span<const std::uint8_t> in_text = text.subspan(entry.offset, entry.length);
+        if (const auto position = match_in(in_text, find_text, start, find.case_sensitive)) {
             return Match{static_cast<std::uint16_t>(line), *position};
         }
     }
@@ -229,7 +233,10 @@ void replace_run(Editor& editor) {
     state.redraw_only = true;
     find.match_count = 0;
     RunWindow window(editor);
-    while (const std::optional<Match> match = search_from_cursor(editor)) {
+    // The line of the last replacement: the run goes on searching it to its end, however
+    // long the replacements have made it.
+    std::optional<std::uint16_t> replaced_line;
+    while (const std::optional<Match> match = search_from_cursor(editor, replaced_line)) {
         show_match(editor, *match);
         window.changed();
         state.active.modified = true;
@@ -240,6 +247,7 @@ void replace_run(Editor& editor) {
             if (answer == Answer::skip) continue;
         }
         if (!replace_match(editor, window)) break;
+        replaced_line = match->line;
     }
     state.redraw_only = false;
     if (find.match_count == 0) show_no_match(editor);

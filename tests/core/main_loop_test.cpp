@@ -4,6 +4,7 @@
 
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
+#include "document/edited_document.h"
 #include "support/editor_on_test_machine.h"
 
 namespace wup {
@@ -29,7 +30,7 @@ TEST_F(MainLoopTest, insert_key_switches_mode_and_cursor_shape_without_redraw) {
 TEST_F(MainLoopTest, keys_without_an_operation_are_ignored) {
     const Keystroke ignored[] = {
         keys::escape, platform::ctrl_keystroke('a'), keys::shift_tab, 0x240A /* Ctrl+J */,
-        0x0000 /* injected NUL */, 0x00E0 /* injected or typed E0h */,
+        0x0000 /* NUL */, 0x00E0 /* a typed E0h */,
         keys::f11, 0x9800 /* Alt+Up */,
     };
     for (Keystroke key : ignored) {
@@ -37,6 +38,36 @@ TEST_F(MainLoopTest, keys_without_an_operation_are_ignored) {
         EXPECT_EQ(dispatch_key(editor_, key), Next::key_entry);
         EXPECT_TRUE(editor_.state.insert_mode);
         EXPECT_FALSE(editor_.state.active.modified);
+    }
+}
+
+TEST_F(MainLoopTest, an_injected_byte_is_typed_as_itself_and_never_read_as_a_key_code) {
+    struct Case {
+        const char* behaviour;
+        std::uint8_t byte;
+        Next next;
+        std::string line;  // the first line afterwards
+    };
+    const Case cases[] = {
+        // The grey keys' E0h: typed from the keyboard it is a key code, injected it is alpha.
+        {"E0h", 0xE0, Next::redraw, "\xE0" "abc"},
+        {"a letter", 'x', Next::redraw, "xabc"},
+        {"FFh", 0xFF, Next::redraw, "\xFF" "abc"},
+        {"NUL is a control character", 0x00, Next::key_entry, "abc"},
+        {"Esc is a control character", 0x1B, Next::key_entry, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        test_support::EditedDocument t;
+        t.give_document("abc\r\nend");
+        t.place({});
+        t.editor.state.block.bytes[0] = c.byte;
+        t.editor.state.block.length = 1;
+        t.editor.state.injected.paste = {true, 0};
+        const ObtainedKey key = obtain_keystroke(t.editor);
+        EXPECT_TRUE(key.injected);
+        EXPECT_EQ(dispatch_key(t.editor, key), c.next);
+        EXPECT_EQ(t.text(), c.line + "\r\nend\r\n");
     }
 }
 
@@ -55,13 +86,16 @@ TEST_F(MainLoopTest, time_text_is_injected_one_byte_per_turn_before_the_keyboard
     machine_.press(keys::f(1));
     std::string injected;
     for (int i = 0; i < 8; ++i) {
-        const Keystroke key = obtain_keystroke(editor_);
-        EXPECT_EQ(platform::key_scan_code(key), 0);
-        injected += static_cast<char>(platform::key_character(key));
+        const ObtainedKey key = obtain_keystroke(editor_);
+        EXPECT_TRUE(key.injected);
+        EXPECT_EQ(platform::key_scan_code(key.keystroke), 0);
+        injected += static_cast<char>(platform::key_character(key.keystroke));
     }
     EXPECT_EQ(injected, "09:05:07");
     EXPECT_FALSE(state.injected.time.active);
-    EXPECT_EQ(obtain_keystroke(editor_), keys::f(1));
+    const ObtainedKey typed = obtain_keystroke(editor_);
+    EXPECT_EQ(typed.keystroke, keys::f(1));
+    EXPECT_FALSE(typed.injected);
 }
 
 TEST_F(MainLoopTest, paste_comes_before_time_and_date_and_sets_the_modified_flag) {
@@ -71,10 +105,10 @@ TEST_F(MainLoopTest, paste_comes_before_time_and_date_and_sets_the_modified_flag
     state.injected.paste = {true, 0};
     state.injected.date_text = {'0', '1', '-', '0', '3', '-', '9', '4'};
     state.injected.date = {true, 0};
-    EXPECT_EQ(obtain_keystroke(editor_), 'x');
+    EXPECT_EQ(obtain_keystroke(editor_).keystroke, 'x');
     EXPECT_TRUE(state.active.modified);
     EXPECT_FALSE(state.injected.paste.active);
-    EXPECT_EQ(obtain_keystroke(editor_), '0');
+    EXPECT_EQ(obtain_keystroke(editor_).keystroke, '0');
 }
 
 TEST_F(MainLoopTest, a_pasted_row_after_a_carriage_return_starts_at_the_paste_column) {
@@ -85,10 +119,10 @@ TEST_F(MainLoopTest, a_pasted_row_after_a_carriage_return_starts_at_the_paste_co
     state.injected.paste = {true, 0};
     state.injected.paste_column = 10;
     machine_.video().set_cursor_position({5, 30});
-    EXPECT_EQ(obtain_keystroke(editor_), 'a');
-    EXPECT_EQ(obtain_keystroke(editor_), 0x0D);
+    EXPECT_EQ(obtain_keystroke(editor_).keystroke, 'a');
+    EXPECT_EQ(obtain_keystroke(editor_).keystroke, 0x0D);
     machine_.video().set_cursor_position({6, 3});  // where Enter left the cursor
-    EXPECT_EQ(obtain_keystroke(editor_), 'b');
+    EXPECT_EQ(obtain_keystroke(editor_).keystroke, 'b');
     EXPECT_EQ(machine_.video().cursor_position(), (platform::CursorPosition{6, 10}));
 }
 
@@ -96,7 +130,7 @@ TEST_F(MainLoopTest, an_empty_paste_ends_and_the_keyboard_is_read) {
     editor_.state.injected.paste = {true, 0};
     editor_.state.block.length = 0;
     machine_.press(keys::down);
-    EXPECT_EQ(obtain_keystroke(editor_), keys::down);
+    EXPECT_EQ(obtain_keystroke(editor_).keystroke, keys::down);
     EXPECT_FALSE(editor_.state.injected.paste.active);
     EXPECT_FALSE(editor_.state.active.modified);
 }

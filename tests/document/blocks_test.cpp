@@ -468,6 +468,18 @@ TEST(Paste, a_copied_block_goes_in_wherever_the_cursor_stands_as_often_as_wanted
     EXPECT_EQ(t.cursor(), (CursorPosition{8, 1}));
 }
 
+TEST(Paste, every_copied_byte_comes_back_the_grey_keys_code_e0h_too) {
+    // E0h shows as alpha; 08h, 09h and 1Bh would act as keys, so the line holds none.
+    const std::string line = "a\xE0" "b\xE0" "c\xFF" "d\x7F" "e";
+    EditedDocument t;
+    t.give_document(line + "\r\n\r\n\r\n");
+    t.place({.row = 2, .column = 1});
+    run_keys(t, {mark, R, R, R, R, R, R, R, R, keys::enter, copy, D, paste});
+    EXPECT_EQ(block_of(t.editor), line + "\r");
+    EXPECT_EQ(t.text(), line + "\r\n" + line + "\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(t.cursor(), (CursorPosition{4, 1}));
+}
+
 TEST(Paste, keys_typed_during_a_paste_come_after_it) {
     EditedDocument t;
     t.give_document("0123\r\nend");

@@ -24,7 +24,7 @@ int type_injected_text(EditedDocument& t) {
     int turns = 0;
     const EditorState& state = t.editor.state;
     while (state.injected.paste.active || state.injected.time.active || state.injected.date.active) {
-        const Keystroke key = obtain_keystroke(t.editor);
+        const Keystroke key = obtain_keystroke(t.editor).keystroke;
         EXPECT_EQ(platform::key_scan_code(key), 0);
         type_character(t.editor, platform::key_character(key));
         t.expect_invariants();
@@ -111,7 +111,7 @@ TEST(DateTime, the_injected_text_is_typed_one_character_per_turn_as_insert_mode_
         EXPECT_TRUE(t.tone_divisors().empty());
         // Once the eight characters are out, the keyboard has its turn again.
         t.machine.press(platform::keys::enter);
-        EXPECT_EQ(obtain_keystroke(t.editor), platform::keys::enter);
+        EXPECT_EQ(obtain_keystroke(t.editor).keystroke, platform::keys::enter);
     }
 }
 

@@ -156,9 +156,10 @@ TEST(RandomEditing, random_keys_keep_the_index_true_and_every_byte_inside_the_st
 
             // In the split view Tab goes to the other window's document, which this test has
             // not: a typed or pasted Tab moves right instead.
-            const Keystroke obtained = obtain_keystroke(t.editor);
-            const bool tab = platform::key_character(obtained) == keys::tab_character;
-            const Keystroke key = tab && state.windows.split_view ? platform::keys::right : obtained;
+            ObtainedKey key = obtain_keystroke(t.editor);
+            if (platform::key_character(key.keystroke) == keys::tab_character && state.windows.split_view) {
+                key = {platform::keys::right, false};
+            }
             // The redraw reads every line the window shows; one turn in four is enough for it.
             if (dispatch_key(t.editor, key) == Next::redraw && one_in(random, 4)) redraw(t.editor);
 

@@ -138,7 +138,7 @@ TEST(SizeLimitBox, stops_every_injection_and_drops_the_keys_waiting) {
     EXPECT_FALSE(state.injected.time.active);
     EXPECT_FALSE(state.injected.date.active);
     EXPECT_EQ(t.machine.keys_left(), 1u);
-    EXPECT_EQ(obtain_keystroke(t.editor), platform::keys::enter);
+    EXPECT_EQ(obtain_keystroke(t.editor).keystroke, platform::keys::enter);
 }
 
 TEST(SizeLimitBox, a_time_injection_stops_at_the_limit_and_keeps_what_it_typed) {
@@ -149,7 +149,7 @@ TEST(SizeLimitBox, a_time_injection_stops_at_the_limit_and_keeps_what_it_typed) 
     ASSERT_EQ(insert_time(t.editor), Next::key_entry);
     int turns = 0;
     while (t.editor.state.injected.time.active) {
-        type_character(t.editor, platform::key_character(obtain_keystroke(t.editor)));
+        type_character(t.editor, platform::key_character(obtain_keystroke(t.editor).keystroke));
         t.expect_invariants();
         ++turns;
     }

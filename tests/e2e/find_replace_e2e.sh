@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Alt+F: a word replaced throughout a file without the question, saved and compared byte for
-# byte; then a run that answers the question with Y, N and Esc.
+# byte; a run that answers the question with Y, N and Esc; and the cursor of a window scrolled
+# sideways, after "No match..." and at the end of a run.
 source "$(dirname "$0")/lib.sh" "$1"
 
 cursor() { tmx display-message -p -t main '#{cursor_y},#{cursor_x}'; }
@@ -79,6 +80,43 @@ keys Enter
 wait_gone 'SAVE AS:'
 cmp <(printf 'x\r\nb aa aa aa\r\n\x1a') "$WORK/pairs.txt" || fail "pairs.txt does not hold the one replacement"
 pass "the question answered with Y, N and Esc"
+
+keys M-x
+wait_for_prompt
+
+# In a window scrolled sideways the cursor keeps its character: after "No match..." the next
+# key goes in where the cursor stood, and a run whose last match lies right of the window
+# ends with the cursor on the last character it put in.
+digits="$(for i in $(seq 1 12); do printf 0123456789; done)"
+dashes() { printf "%$1s" '' | tr ' ' -; }
+printf '%s\r\n%szz%s\r\n' "$digits" "$(dashes 88)" "$(dashes 10)" > "$WORK/wide.txt"
+type_line "$WUP wide.txt"
+wait_for '^║0123456789'
+keys -N 90 Right
+expect_cursor 2,78
+wait_for '^║3456789012'
+keys M-f
+wait_for 'TEXT FIND/REPLACE'
+keys -l q
+keys Enter
+wait_for 'No match\.\.\.'
+wait_gone 'No match'
+expect_cursor 2,78
+expect_row 2 '^║3456789012'
+keys -l '#'
+wait_for '^║4567890123.*9#0║$'
+find_replace zz YY N
+wait_gone 'TEXT FIND/REPLACE'
+expect_cursor 3,69
+keys -l '#'
+wait_for 'Y#Y'
+keys F1
+wait_for 'SAVE AS:'
+keys Enter
+wait_gone 'SAVE AS:'
+cmp <(printf '%s#%s\r\n%sY#Y%s\r\n\x1a' "${digits:0:90}" "${digits:90}" "$(dashes 88)" "$(dashes 10)") "$WORK/wide.txt" ||
+  fail "wide.txt does not hold the keys typed after the searches where the cursor stood"
+pass "a window scrolled sideways keeps the cursor on its character"
 
 keys M-x
 wait_for_prompt

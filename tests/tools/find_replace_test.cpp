@@ -52,10 +52,10 @@ void check_search(const SearchCase& c) {
         EXPECT_EQ(t.editor.state.active.scroll_column, c.found->scroll_column);
         EXPECT_TRUE(t.machine.tones().empty());
     } else {
-        // After "No match..." the cursor stands where it was, but the view is unscrolled.
+        // After "No match..." the cursor stands where it was, on the same character.
         EXPECT_EQ(t.cursor(), (CursorPosition{c.before.row, c.before.column}));
         EXPECT_EQ(t.editor.state.active.top_line, c.before.top_line);
-        EXPECT_EQ(t.editor.state.active.scroll_column, 0);
+        EXPECT_EQ(t.editor.state.active.scroll_column, c.before.scroll_column);
         ASSERT_EQ(t.machine.tones().size(), 1u);
         EXPECT_EQ(t.machine.tones()[0].divisor, 880);
     }
@@ -81,6 +81,41 @@ TEST(Find, the_search_starts_one_past_the_cursor_and_goes_forward_to_the_last_li
         {"a match on the last line", "x\r\nabc", {}, {"bc"}, Found{{3, 2}}},
     };
     for (const SearchCase& c : cases) check_search(c);
+}
+
+TEST(Find, after_no_match_in_a_window_scrolled_sideways_the_cursor_stays_on_its_character) {
+    // Document columns 1 to 120 hold the digits of their own numbers' last place.
+    std::string digits;
+    for (int i = 1; i <= 120; ++i) digits += static_cast<char>('0' + i % 10);
+    struct Case {
+        const char* behaviour;
+        Placement before;
+        Request request;
+        char under_cursor;
+    };
+    const Request replace{"q", "r", 0, 'N'};
+    const Case cases[] = {
+        {"single window, document column 91", {.column = 78, .scroll_column = 13}, {"q"}, '1'},
+        {"single window, replace mode", {.column = 78, .scroll_column = 13}, replace, '1'},
+        {"single window, document column 57", {.column = 40, .scroll_column = 17}, {"q"}, '7'},
+        {"left window", {.column = 38, .scroll_column = 54, .window = Window::left}, {"q"}, '2'},
+        {"left window, replace mode", {.column = 38, .scroll_column = 54, .window = Window::left}, replace, '2'},
+        {"right window", {.column = 41, .scroll_column = 63, .window = Window::right}, {"q"}, '4'},
+        {"right window, replace mode", {.column = 41, .scroll_column = 63, .window = Window::right}, replace, '4'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        FindRun t;
+        t.give_document(digits + "\r\nend");
+        t.place(c.before);
+        t.find(c.request);
+        ASSERT_EQ(t.machine.tones().size(), 1u);
+        EXPECT_EQ(t.cursor(), (CursorPosition{c.before.row, c.before.column}));
+        EXPECT_EQ(t.editor.state.active.scroll_column, c.before.scroll_column);
+        // The window the main loop draws next shows that character under the cursor.
+        redraw(t.editor);
+        EXPECT_EQ(t.machine.character(t.cursor().row, t.cursor().column), c.under_cursor);
+    }
 }
 
 TEST(Find, ignoring_case_folds_only_a_to_z_on_both_sides) {
@@ -186,7 +221,7 @@ TEST(Find, no_match_shows_its_box_with_the_refusal_beep_and_a_pause_then_closes_
         EXPECT_EQ(t.machine.attribute(12, column), 0x00);
     }
     EXPECT_EQ(t.cursor(), (CursorPosition{3, 5}));
-    EXPECT_EQ(t.editor.state.active.scroll_column, 0);
+    EXPECT_EQ(t.editor.state.active.scroll_column, 7);
 }
 
 TEST(Find, the_screen_comes_back_after_no_match_when_it_could_be_saved) {

@@ -31,6 +31,7 @@ struct ReplaceCase {
     Request request;  // the prompt answer N unless the case says otherwise
     std::vector<std::string> lines;  // the document's lines afterwards, from the first
     CursorPosition cursor;
+    std::uint16_t scroll_column = 0;  // the run ends with the last replacement in view
 };
 
 TEST(ReplaceRun, without_the_prompt_every_match_after_the_cursor_is_replaced) {
@@ -49,9 +50,13 @@ TEST(ReplaceRun, without_the_prompt_every_match_after_the_cursor_is_replaced) {
          {"x", "xyz xyz"}, {3, 47}},
         // At the window's last column the text scrolls on under the cursor while it is inserted.
         {"at the window's edge", "x\r\n" + std::string(75, '-') + "ab", {}, {"ab", "WXYZ"},
-         {"x", std::string(75, '-') + "WXYZ"}, {3, 77}},
+         {"x", std::string(75, '-') + "WXYZ"}, {3, 77}, 2},
         {"far right in a line of 195 bytes", "x\r\n" + far, {}, {"abc", "ABCDEFGHIJ"},
-         {"x", std::string(190, '-') + "ABCDEFGHIJ"}, {3, 77}},
+         {"x", std::string(190, '-') + "ABCDEFGHIJ"}, {3, 77}, 123},
+        {"right of the left window", "x\r\n" + std::string(50, '-') + "ab", {.window = Window::left}, {"ab", "XY"},
+         {"x", std::string(50, '-') + "XY"}, {3, 29}, 23},
+        {"right of the right window", "x\r\n" + std::string(50, '-') + "ab", {.column = 41, .window = Window::right},
+         {"ab", "XY"}, {"x", std::string(50, '-') + "XY"}, {3, 69}, 23},
     };
     for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
@@ -63,8 +68,10 @@ TEST(ReplaceRun, without_the_prompt_every_match_after_the_cursor_is_replaced) {
         EXPECT_EQ(t.find(request), Next::redraw);
         for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(t.line(i), c.lines[i]) << "line " << i;
         EXPECT_EQ(t.cursor(), c.cursor);
-        // The last search scrolled the window back to the left edge and found nothing more.
-        EXPECT_EQ(t.editor.state.active.scroll_column, 0);
+        EXPECT_EQ(t.editor.state.active.scroll_column, c.scroll_column);
+        // The cursor stands on the last character inserted, and the window shows it there.
+        redraw(t.editor);
+        EXPECT_EQ(t.machine.character(t.cursor().row, t.cursor().column), c.request.replacement.back());
         EXPECT_TRUE(t.machine.tones().empty());
         EXPECT_TRUE(t.editor.state.active.modified);
         EXPECT_FALSE(t.editor.state.redraw_only);
@@ -124,6 +131,47 @@ TEST(ReplaceRun, with_the_prompt_y_replaces_n_offers_the_next_match_and_esc_stop
         // A match left alone still counts as a change.
         EXPECT_TRUE(t.editor.state.active.modified);
         EXPECT_FALSE(t.editor.state.redraw_only);
+    }
+}
+
+std::string times(int count, const std::string& text) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+}
+
+TEST(ReplaceRun, a_line_the_run_lengthens_past_200_bytes_is_searched_to_its_end) {
+    const std::string cats = times(12, "cat");  // 38 bytes with its CR LF
+    const std::string w23(23, 'W');
+    const std::string long_before = "cat" + std::string(196, '-');  // 201 bytes with its CR LF
+    struct Case {
+        const char* behaviour;
+        std::string document;
+        bool prompt;
+        std::vector<std::string> lines;  // from line 1 on
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"without the question", "x\r\n" + cats, false, {times(12, w23)}, 0},
+        {"with the question", "x\r\n" + cats, true, {times(12, w23)}, 12},
+        {"a line that was longer before the run stays unsearched", "x\r\n" + long_before + "\r\ncat", false,
+         {long_before, w23}, 0},
+        {"the next line is searched within the limit again", "x\r\n" + cats + "\r\n" + long_before + "\r\ncat", true,
+         {times(12, w23), long_before, w23}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        Asked t;
+        t.give_document(c.document);
+        t.place({});
+        t.fill_in({"cat", w23, 0, c.prompt ? 'Y' : 'N'});
+        if (c.prompt) {
+            for (std::size_t i = 0; i < c.questions; ++i) t.machine.press(platform::keystroke_for('Y'));
+        }
+        t.run(find_and_replace);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(t.line(i + 1), c.lines[i]) << "line " << i + 1;
+        EXPECT_EQ(t.questions.size(), c.questions);
+        EXPECT_EQ(t.machine.keys_left(), 0u);
     }
 }
 
@@ -210,7 +258,7 @@ TEST(ReplaceRun, no_match_in_replace_mode_shows_the_box_and_changes_nothing) {
     EXPECT_FALSE(t.editor.state.active.modified);
     EXPECT_FALSE(t.editor.state.redraw_only);
     EXPECT_EQ(t.cursor(), (CursorPosition{2, 2}));
-    EXPECT_EQ(t.editor.state.active.scroll_column, 0);
+    EXPECT_EQ(t.editor.state.active.scroll_column, 3);
 }
 
 }  // namespace
