@@ -12,6 +12,7 @@
 
 #include "platform/dosfs/dos_streams.h"
 #include "platform/dosfs/save_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/ordinary_user.h"
 
 namespace wup::platform::dosfs_testing {
@@ -65,6 +66,39 @@ TEST_F(SaveFaults, a_disk_that_fills_at_any_byte_of_the_save_leaves_the_old_file
             }
             if (!fits) {
                 EXPECT_EQ(fs::last_write_time(root() / "notes.txt"), old_time);
+            }
+        }
+    }
+}
+
+struct LimitCase {
+    std::string_view behaviour;
+    std::optional<std::string_view> old_text;  // nothing: no old file
+    std::string_view new_text;
+};
+
+// The editor ignores SIGXFSZ, so a write past the limit fails as a full disk does.
+TEST_F(SaveFaults, a_file_size_limit_at_any_byte_of_the_save_leaves_the_old_file_as_it_was) {
+    const LimitCase cases[] = {
+        {"a longer old file replaced", "a longer old text\r\n\x1a", "new"},
+        {"a shorter old file replaced", "old", "a much longer new text"},
+        {"a new file", std::nullopt, "new"},
+    };
+    for (const LimitCase& c : cases) {
+        const std::size_t whole = c.new_text.size() + file_end.size();
+        for (std::size_t limit = 0; limit <= whole; ++limit) {
+            SCOPED_TRACE(std::string(c.behaviour) + ", a limit of " + std::to_string(limit) + " bytes");
+            clear_drive();
+            if (c.old_text) make_file("notes.txt", *c.old_text);
+            const bool fits = limit == whole;
+            const SaveResult result =
+                test_support::under_file_size_limit(limit, [&] { return save(dos(), "notes.txt", c.new_text); });
+            EXPECT_EQ(result, fits ? saved : cut_short);
+            EXPECT_EQ(host_names(), fits || c.old_text ? Names{"notes.txt"} : Names{});
+            if (fits) {
+                EXPECT_EQ(contents("notes.txt"), saved_text(c.new_text));
+            } else if (c.old_text) {
+                EXPECT_EQ(contents("notes.txt"), *c.old_text);
             }
         }
     }
