@@ -1,4 +1,5 @@
 #include "platform/terminal/spooler_printer.h"
+#include "support/file_size_limit.h"
 #include "support/temporary_drive.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,26 @@ TEST_F(SpoolerPrinterTest, command_that_stops_reading_fails_the_job_without_kill
     bool all_written = true;
     for (int i = 0; i < 64; ++i) all_written = printer.write(block) && all_written;
     EXPECT_FALSE(printer.close() && all_written);
+}
+
+// The editor ignores SIGXFSZ, and so does the command it starts: a write past the limit
+// fails, and with it the job.
+TEST_F(SpoolerPrinterTest, a_job_that_a_file_size_limit_cuts_short_fails) {
+    const fs::path out = directory_ / "out.prn";
+    const PrinterSink sinks[] = {
+        {PrinterSink::Kind::file, out.string()},
+        {PrinterSink::Kind::command, "cat > '" + out.string() + "'"},
+    };
+    const std::string job = std::string(5000, 'x') + "\x0c\x1b" "E";
+    for (const PrinterSink& sink : sinks) {
+        for (const std::size_t limit : {std::size_t{0}, std::size_t{4096}, job.size() - 1, job.size()}) {
+            SCOPED_TRACE(sink.target + ", a limit of " + std::to_string(limit) + " bytes");
+            fs::remove(out);
+            SpoolerPrinter printer(sink, environment());
+            const bool printed = test_support::under_file_size_limit(limit, [&] { return print(printer, job); });
+            EXPECT_EQ(printed, limit == job.size());
+        }
+    }
 }
 
 TEST_F(SpoolerPrinterTest, command_status_tells_whether_its_program_is_found) {
