@@ -1,8 +1,11 @@
 #include "platform/terminal/spooler_printer.h"
 #include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 #include "support/temporary_drive.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +73,38 @@ TEST_F(SpoolerPrinterTest, file_sink_status_tells_whether_the_file_can_be_writte
         if (!c.usable) {
             EXPECT_FALSE(printer.open()) << c.target;
         }
+    }
+}
+
+// In a sticky directory that anyone may write, such as /tmp, a link to the printer file is
+// followed only when it is ours or the directory owner's: another user's could make F2
+// append the document to a file of ours.
+TEST_F(SpoolerPrinterTest, file_sink_follows_only_a_link_a_shared_sticky_directory_lets_it_follow) {
+    const fs::path shared = directory_ / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path mine = directory_ / "mine.txt";
+    const struct {
+        std::string_view behaviour;
+        bool theirs;
+    } cases[] = {
+        {"our own link", false},
+        {"another user's link", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        if (c.theirs && !test_support::running_as_superuser()) GTEST_SKIP() << "only the superuser can give a link to another user";
+        std::ofstream(mine) << "mine";
+        const fs::path link = shared / "out.prn";
+        fs::remove(link);
+        fs::create_symlink(mine, link);
+        if (c.theirs) {
+            ASSERT_EQ(::lchown(link.c_str(), test_support::other_user, test_support::shared_group), 0);
+        }
+        SpoolerPrinter printer({PrinterSink::Kind::file, link.string()}, environment());
+        EXPECT_EQ(printer.status(), c.theirs ? printer_status::error : printer_status::ready);
+        EXPECT_EQ(print(printer, "job"), !c.theirs);
+        EXPECT_EQ(read(mine), c.theirs ? "mine" : "minejob");
     }
 }
 
