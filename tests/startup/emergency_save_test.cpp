@@ -16,6 +16,7 @@
 
 #include "platform/keyboard_layout.h"
 #include "startup/start_up.h"
+#include "support/file_size_limit.h"
 #include "startup_machine.h"
 
 namespace wup {
@@ -268,6 +269,27 @@ TEST(EmergencySave, a_document_whose_directory_is_gone_goes_to_the_working_direc
                       std::vector<std::string>{start + " are saved in " + (work / "WUP.save").string()});
         }
     }
+}
+
+// The copy is 15 bytes; a limit one byte short of it leaves no place that takes it whole.
+TEST(EmergencySave, a_copy_a_file_size_limit_cuts_short_is_removed_and_the_changes_reported_not_saved) {
+    struct Outcome {
+        bool said_not_saved;
+        bool exit_code_1;
+    };
+    EditedFile run;
+    const Outcome outcome = test_support::under_file_size_limit(14, [&] {
+        run.machine.end_session(SIGTERM);
+        const bool exit_code_1 = run.run() == 1;
+        const std::vector<std::string>& said = run.machine.host_messages();
+        return Outcome{said.size() == 1 && said[0] == "wup: terminated (SIGTERM); the unsaved changes to NOTES.TXT "
+                                                      "could not be saved",
+                       exit_code_1};
+    });
+    EXPECT_TRUE(outcome.said_not_saved);
+    EXPECT_TRUE(outcome.exit_code_1);
+    EXPECT_EQ(run.entries(), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(run.file("notes.txt"), "Old text\r\n");
 }
 
 TEST(EmergencySave, without_changes_nothing_is_written) {

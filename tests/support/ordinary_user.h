@@ -7,17 +7,17 @@
 
 #include <grp.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <type_traits>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "support/forked_scenario.h"
 
 namespace wup::test_support {
 
@@ -58,69 +58,15 @@ inline bool become(const HostUser& who) {
            setresgid(who.group, who.group, who.group) == 0 && setresuid(who.user, who.user, who.user) == 0;
 }
 
-inline bool write_all(int fd, const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t put = ::write(fd, bytes, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-inline bool read_all(int fd, void* data, std::size_t size) {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = ::read(fd, bytes, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 }  // namespace detail
 
 // Runs `scenario` as `who` and gives back what it returned, which must be trivially
 // copyable: it comes back from the child through a pipe.
 template <class Scenario>
 auto run_as(const HostUser& who, Scenario scenario) -> decltype(scenario()) {
-    using Outcome = decltype(scenario());
-    static_assert(std::is_trivially_copyable_v<Outcome>);
     if (!running_as_superuser()) return scenario();
-    int ends[2];
-    if (pipe(ends) != 0) {
-        ADD_FAILURE() << "no pipe to the child";
-        return {};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        Outcome outcome{};
-        bool ran = false;
-        if (detail::become(who)) {
-            try {
-                outcome = scenario();
-                ran = true;
-            } catch (...) {
-            }
-        }
-        const bool sent = detail::write_all(ends[1], &ran, sizeof ran) && detail::write_all(ends[1], &outcome, sizeof outcome);
-        _exit(sent ? 0 : 1);
-    }
-    ::close(ends[1]);
-    Outcome outcome{};
-    bool ran = false;
-    const bool received = child > 0 && detail::read_all(ends[0], &ran, sizeof ran) &&
-                          detail::read_all(ends[0], &outcome, sizeof outcome);
-    ::close(ends[0]);
-    int status = 0;
-    if (child > 0) waitpid(child, &status, 0);
-    EXPECT_TRUE(received && ran) << "the scenario did not run to its end as user " << who.user;
-    return outcome;
+    return run_in_child([&] { return detail::become(who); }, scenario,
+                        "the scenario did not run to its end as user " + std::to_string(who.user));
 }
 
 }  // namespace wup::test_support

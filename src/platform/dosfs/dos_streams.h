@@ -46,6 +46,11 @@ DosReply<std::unique_ptr<DosStream>> create_host_file(const std::filesystem::pat
 // put back. A brand-new file gets mode 0666 less the umask. An old file rewritten in place
 // must be readable and at most `most_bytes_rewritten_in_place` long, else access_denied.
 DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space);
+// The same save of `target`, a name whose symbolic links were followed already (see
+// followable_target): a link found there now has been put in the file's place since, and
+// is not followed; the save is refused.
+DosReply<std::unique_ptr<DosStream>> create_replacing_resolved_file(const std::filesystem::path& target,
+                                                                    FreeSpace& free_space);
 // Far more than the editor's own files; a larger file is refused rather than put at risk.
 constexpr std::uint64_t most_bytes_rewritten_in_place = 16 * 1024 * 1024;
 // One print job: the printer is opened now and closed with the stream.

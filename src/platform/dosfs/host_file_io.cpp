@@ -36,8 +36,10 @@ DosError open_error(int error, DosError missing) {
 DosReply<int> open_regular(const std::filesystem::path& path, int flags, DosError missing) {
     // A named pipe or a device that took the file's place is not even opened: opening one
     // has effects of its own (a pipe's reader would see it end). What opens is checked again.
+    // With O_NOFOLLOW a symbolic link is refused as well.
     struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return {-1, DosError::access_denied};
+    const int looked = (flags & O_NOFOLLOW) != 0 ? ::lstat(path.c_str(), &before) : ::stat(path.c_str(), &before);
+    if (looked == 0 && !S_ISREG(before.st_mode)) return {-1, DosError::access_denied};
     const int fd = ::open(path.c_str(), flags | common_open_flags | O_NONBLOCK, new_file_mode);
     if (fd == -1) return {-1, open_error(errno, missing)};
     if (const DosError error = keep_only_regular_file(fd); error != DosError::none) {

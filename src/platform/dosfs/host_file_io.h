@@ -49,7 +49,8 @@ private:
 // The DOS error for a failed open or create; `missing` is the one for ENOENT.
 DosError open_error(int error, DosError missing);
 
-// Opens `path` and keeps it only when it is a regular file.
+// Opens `path` and keeps it only when it is a regular file; with O_NOFOLLOW in `flags`, a
+// symbolic link at `path` is access_denied.
 DosReply<int> open_regular(const std::filesystem::path& path, int flags, DosError missing);
 
 DosReply<std::size_t> read_fully(int fd, std::span<std::uint8_t> into);

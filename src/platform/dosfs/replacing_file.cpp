@@ -15,12 +15,12 @@
 #include "platform/dosfs/dos_streams.h"
 #include "platform/dosfs/file_metadata.h"
 #include "platform/dosfs/host_file_io.h"
+#include "platform/dosfs/host_links.h"
 
 namespace wup::platform::dosfs {
 
 namespace {
 
-constexpr int most_link_hops = 40;
 constexpr int temporary_name_attempts = 1000;
 // The text goes into a file nobody else may read; it takes its final mode just before it
 // replaces the old file.
@@ -221,43 +221,14 @@ private:
     bool failed_ = false;
 };
 
-// A link in a sticky directory that anyone may write is followed only when it is the
-// directory owner's or ours, as the kernel follows links there: another user could have put
-// it in place of the file that was loaded, to have the save write a file of our choosing.
-bool may_follow(const std::filesystem::path& link, const struct stat& link_info) {
-    struct stat directory {};
-    const std::filesystem::path parent = link.parent_path().empty() ? "." : link.parent_path();
-    if (stat(parent.c_str(), &directory) != 0) return false;
-    const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
-    return !shared || link_info.st_uid == directory.st_uid || link_info.st_uid == geteuid();
-}
-
-// The file that a chain of symbolic links ends at (which need not exist yet).
-DosReply<std::filesystem::path> link_target(std::filesystem::path path) {
-    for (int hop = 0; hop < most_link_hops; ++hop) {
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0) {
-            if (errno == ENOENT) return {path};
-            return {{}, open_error(errno, DosError::path_not_found)};
-        }
-        if (!S_ISLNK(info.st_mode)) return {path};
-        if (!may_follow(path, info)) return {{}, DosError::access_denied};
-        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 256, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return {{}, DosError::access_denied};
-        target.resize(static_cast<std::size_t>(length));
-        path = path.parent_path() / std::filesystem::path(target);
-    }
-    return {{}, DosError::path_not_found};
-}
-
 // The old file must be one that create could have emptied; a file we may write but not
-// read is opened for writing only. Nothing when there is no old file.
+// read is opened for writing only. Nothing when there is no old file. The links to it were
+// followed already: one found now was put in its place since.
 DosReply<std::optional<OldFile>> open_old_file(const std::filesystem::path& target) {
     OldFile old;
-    DosReply<int> fd = open_regular(target, O_RDWR, DosError::file_not_found);
+    DosReply<int> fd = open_regular(target, O_RDWR | O_NOFOLLOW, DosError::file_not_found);
     old.readable = fd.ok();
-    if (fd.error == DosError::access_denied) fd = open_regular(target, O_WRONLY, DosError::file_not_found);
+    if (fd.error == DosError::access_denied) fd = open_regular(target, O_WRONLY | O_NOFOLLOW, DosError::file_not_found);
     if (fd.error == DosError::file_not_found) return {std::nullopt};
     if (!fd.ok()) return {std::nullopt, fd.error};
     old.fd = FileDescriptor(fd.value);
@@ -317,21 +288,26 @@ bool is_mount_point(int fd) {
 }  // namespace
 
 DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space) {
-    const DosReply<std::filesystem::path> target = link_target(path);
+    const DosReply<std::filesystem::path> target = followable_target(path);
     if (!target.ok()) return {nullptr, target.error};
-    DosReply<std::optional<OldFile>> old = open_old_file(target.value);
+    return create_replacing_resolved_file(target.value, free_space);
+}
+
+DosReply<std::unique_ptr<DosStream>> create_replacing_resolved_file(const std::filesystem::path& target,
+                                                                    FreeSpace& free_space) {
+    DosReply<std::optional<OldFile>> old = open_old_file(target);
     if (!old.ok()) return {nullptr, old.error};
 
     if (!old.value) {
-        DosReply<TemporaryFile> temporary = create_temporary_beside(target.value);
+        DosReply<TemporaryFile> temporary = create_temporary_beside(target);
         if (!temporary.ok()) return {nullptr, temporary.error};
-        return {std::make_unique<RenamingSave>(std::move(temporary.value), target.value, created_file_mode(),
+        return {std::make_unique<RenamingSave>(std::move(temporary.value), target, created_file_mode(),
                                                std::nullopt, free_space)};
     }
     if (old.value->info.st_nlink == 1 && !is_mount_point(old.value->fd.get())) {
-        if (std::unique_ptr<DosStream> save = replacement_for(*old.value, target.value, free_space)) return {std::move(save)};
+        if (std::unique_ptr<DosStream> save = replacement_for(*old.value, target, free_space)) return {std::move(save)};
     }
-    return rewrite_in_place(std::move(*old.value), target.value, free_space);
+    return rewrite_in_place(std::move(*old.value), target, free_space);
 }
 
 }  // namespace wup::platform::dosfs

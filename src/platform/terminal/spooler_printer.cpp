@@ -4,10 +4,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dosfs/host_links.h"
 #include "platform/terminal/child_process.h"
 
 namespace wup::platform {
@@ -33,7 +35,18 @@ std::string first_word(std::string_view command) {
     return word;
 }
 
-bool file_writable(const std::string& target) {
+// The printer file, its links followed as a save follows them: another user's link in a
+// shared sticky directory is refused. Nothing when it is.
+std::optional<std::filesystem::path> printer_file(const std::string& name) {
+    DosReply<std::filesystem::path> target = dosfs::followable_target(name);
+    if (!target.ok()) return std::nullopt;
+    return std::move(target.value);
+}
+
+bool file_writable(const std::string& name) {
+    const std::optional<std::filesystem::path> file = printer_file(name);
+    if (!file) return false;
+    const std::string& target = file->native();
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
         return !S_ISDIR(info.st_mode) && ::access(target.c_str(), W_OK) == 0;
@@ -91,7 +104,10 @@ bool SpoolerPrinter::open() {
     failed_ = false;
     pending_.clear();
     if (sink_.kind == PrinterSink::Kind::file) {
-        fd_ = ::open(sink_.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+        // A link found where the links led has been put there since, and is not followed.
+        const std::optional<std::filesystem::path> file = printer_file(sink_.target);
+        if (!file) return false;
+        fd_ = ::open(file->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
         return fd_ >= 0;
     }
 

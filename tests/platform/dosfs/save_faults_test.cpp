@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/dosfs/dos_streams.h"
+#include "platform/dosfs/host_links.h"
 #include "platform/dosfs/save_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/ordinary_user.h"
 
 namespace wup::platform::dosfs_testing {
@@ -65,6 +67,39 @@ TEST_F(SaveFaults, a_disk_that_fills_at_any_byte_of_the_save_leaves_the_old_file
             }
             if (!fits) {
                 EXPECT_EQ(fs::last_write_time(root() / "notes.txt"), old_time);
+            }
+        }
+    }
+}
+
+struct LimitCase {
+    std::string_view behaviour;
+    std::optional<std::string_view> old_text;  // nothing: no old file
+    std::string_view new_text;
+};
+
+// The editor ignores SIGXFSZ, so a write past the limit fails as a full disk does.
+TEST_F(SaveFaults, a_file_size_limit_at_any_byte_of_the_save_leaves_the_old_file_as_it_was) {
+    const LimitCase cases[] = {
+        {"a longer old file replaced", "a longer old text\r\n\x1a", "new"},
+        {"a shorter old file replaced", "old", "a much longer new text"},
+        {"a new file", std::nullopt, "new"},
+    };
+    for (const LimitCase& c : cases) {
+        const std::size_t whole = c.new_text.size() + file_end.size();
+        for (std::size_t limit = 0; limit <= whole; ++limit) {
+            SCOPED_TRACE(std::string(c.behaviour) + ", a limit of " + std::to_string(limit) + " bytes");
+            clear_drive();
+            if (c.old_text) make_file("notes.txt", *c.old_text);
+            const bool fits = limit == whole;
+            const SaveResult result =
+                test_support::under_file_size_limit(limit, [&] { return save(dos(), "notes.txt", c.new_text); });
+            EXPECT_EQ(result, fits ? saved : cut_short);
+            EXPECT_EQ(host_names(), fits || c.old_text ? Names{"notes.txt"} : Names{});
+            if (fits) {
+                EXPECT_EQ(contents("notes.txt"), saved_text(c.new_text));
+            } else if (c.old_text) {
+                EXPECT_EQ(contents("notes.txt"), *c.old_text);
             }
         }
     }
@@ -135,6 +170,47 @@ TEST_F(SaveFaults, a_named_pipe_in_the_loaded_files_place_is_refused_unopened) {
     EXPECT_EQ(::read(watch, events, sizeof events), -1) << "the pipe was opened";
     ::close(watch);
     EXPECT_EQ(host_names(), Names{"notes.txt"});
+}
+
+struct SwapCase {
+    std::string_view behaviour;
+    bool file_at_check;  // else the name was free when the save looked at it
+    bool target_hard_linked;
+};
+
+// Between the look at the name and its open, another user renames a link over it, as one
+// may in a sticky directory that anyone may write. The link is not followed: the save is
+// refused and the link's target is left alone, though it is a file the save could write.
+TEST_F(SaveFaults, a_link_swapped_in_after_the_name_was_checked_is_not_followed) {
+    const SwapCase cases[] = {
+        {"a file's place taken, a target with one name", true, false},
+        {"a file's place taken, a target with two names", true, true},
+        {"a free name taken, a target with two names", false, true},
+    };
+    for (const SwapCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        clear_drive();
+        make_file("theirs/profile", "their own text");
+        if (c.target_hard_linked) fs::create_hard_link(root() / "theirs/profile", root() / "theirs/profile.bak");
+        if (c.file_at_check) make_file("notes.txt", "old");
+        const DosReply<fs::path> target = dosfs::followable_target(root() / "notes.txt");
+        ASSERT_TRUE(target.ok());
+        ASSERT_EQ(target.value, root() / "notes.txt");
+
+        fs::create_symlink("theirs/profile", root() / "swap");
+        fs::rename(root() / "swap", root() / "notes.txt");
+        dosfs::FreeSpace free_space;
+        DosReply<std::unique_ptr<dosfs::DosStream>> save = dosfs::create_replacing_resolved_file(target.value, free_space);
+        if (save.ok()) {
+            save.value->write(bytes_of("new"));
+            save.value->close();
+        }
+
+        EXPECT_EQ(save.error, DosError::access_denied);
+        EXPECT_EQ(contents("theirs/profile"), "their own text");
+        EXPECT_TRUE(fs::is_symlink(root() / "notes.txt"));
+        EXPECT_EQ(host_names(), (Names{"notes.txt", "theirs"}));
+    }
 }
 
 TEST_F(SaveFaults, a_file_rewritten_in_place_is_kept_in_memory_only_up_to_a_limit) {

@@ -1,7 +1,11 @@
 #include "platform/terminal/spooler_printer.h"
+#include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 #include "support/temporary_drive.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +76,38 @@ TEST_F(SpoolerPrinterTest, file_sink_status_tells_whether_the_file_can_be_writte
     }
 }
 
+// In a sticky directory that anyone may write, such as /tmp, a link to the printer file is
+// followed only when it is ours or the directory owner's: another user's could make F2
+// append the document to a file of ours.
+TEST_F(SpoolerPrinterTest, file_sink_follows_only_a_link_a_shared_sticky_directory_lets_it_follow) {
+    const fs::path shared = directory_ / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path mine = directory_ / "mine.txt";
+    const struct {
+        std::string_view behaviour;
+        bool theirs;
+    } cases[] = {
+        {"our own link", false},
+        {"another user's link", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        if (c.theirs && !test_support::running_as_superuser()) GTEST_SKIP() << "only the superuser can give a link to another user";
+        std::ofstream(mine) << "mine";
+        const fs::path link = shared / "out.prn";
+        fs::remove(link);
+        fs::create_symlink(mine, link);
+        if (c.theirs) {
+            ASSERT_EQ(::lchown(link.c_str(), test_support::other_user, test_support::shared_group), 0);
+        }
+        SpoolerPrinter printer({PrinterSink::Kind::file, link.string()}, environment());
+        EXPECT_EQ(printer.status(), c.theirs ? printer_status::error : printer_status::ready);
+        EXPECT_EQ(print(printer, "job"), !c.theirs);
+        EXPECT_EQ(read(mine), c.theirs ? "mine" : "minejob");
+    }
+}
+
 TEST_F(SpoolerPrinterTest, command_sink_gets_the_job_on_its_input) {
     const fs::path out = directory_ / "piped";
     SpoolerPrinter printer({PrinterSink::Kind::command, "cat > '" + out.string() + "'"}, environment());
@@ -98,6 +134,26 @@ TEST_F(SpoolerPrinterTest, command_that_stops_reading_fails_the_job_without_kill
     bool all_written = true;
     for (int i = 0; i < 64; ++i) all_written = printer.write(block) && all_written;
     EXPECT_FALSE(printer.close() && all_written);
+}
+
+// The editor ignores SIGXFSZ, and so does the command it starts: a write past the limit
+// fails, and with it the job.
+TEST_F(SpoolerPrinterTest, a_job_that_a_file_size_limit_cuts_short_fails) {
+    const fs::path out = directory_ / "out.prn";
+    const PrinterSink sinks[] = {
+        {PrinterSink::Kind::file, out.string()},
+        {PrinterSink::Kind::command, "cat > '" + out.string() + "'"},
+    };
+    const std::string job = std::string(5000, 'x') + "\x0c\x1b" "E";
+    for (const PrinterSink& sink : sinks) {
+        for (const std::size_t limit : {std::size_t{0}, std::size_t{4096}, job.size() - 1, job.size()}) {
+            SCOPED_TRACE(sink.target + ", a limit of " + std::to_string(limit) + " bytes");
+            fs::remove(out);
+            SpoolerPrinter printer(sink, environment());
+            const bool printed = test_support::under_file_size_limit(limit, [&] { return print(printer, job); });
+            EXPECT_EQ(printed, limit == job.size());
+        }
+    }
 }
 
 TEST_F(SpoolerPrinterTest, command_status_tells_whether_its_program_is_found) {
