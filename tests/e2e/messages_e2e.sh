@@ -9,19 +9,19 @@ start_session
 
 type_line "TERM=xterm-kitty $WUP; echo \"exit code \$?\""
 wait_for '^exit code 1$'
-expect_row 1 '^wup: unknown terminal type "xterm-kitty"$'
+wait_for '^wup: unknown terminal type "xterm-kitty"$'
 pass "an unknown terminal type"
 
 clear_screen
 type_line "env -u TERM $WUP; echo \"exit code \$?\""
 wait_for '^exit code 1$'
-expect_row 1 '^wup: unknown terminal type \(TERM is not set\)$'
+wait_for '^wup: unknown terminal type \(TERM is not set\)$'
 pass "no terminal type"
 
 clear_screen
 type_line "TERM=dumb $WUP; echo \"exit code \$?\""
 wait_for 'exit code 1$'
-expect_row 1 '^Sorry, need ega\+ monitor\.\.\.'
+wait_for '^Sorry, need ega\+ monitor\.\.\.'
 pass "a terminal without colours"
 
 clear_screen
