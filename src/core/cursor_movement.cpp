@@ -58,7 +58,7 @@ void put_cursor(Editor& editor, platform::CursorPosition cursor) {
 std::uint8_t home_column(const Editor& editor) {
     const EditorState& state = editor.state;
     if (state.windows.right_active) return state.windows.geometry.first_cursor_column;
-    return static_cast<std::uint8_t>(state.margins.left);
+    return static_cast<std::uint8_t>(left_margin_in(state.margins, state.windows.geometry));
 }
 
 Next cursor_up(Editor& editor) {

@@ -34,8 +34,9 @@ void cursor_advance(Editor& editor);
 // After Enter: scroll column 0, the home column, one row down or scroll at the last row.
 void next_row(Editor& editor);
 
-// The column Home, Enter and the document keys put the cursor on: the left margin, or the
-// first column of the right window.
+// The column Home, Enter and the document keys put the cursor on: the left margin (in the
+// left window of the split view no further right than its last column), or the first column
+// of the right window.
 std::uint8_t home_column(const Editor& editor);
 
 }  // namespace wup

@@ -139,12 +139,11 @@ void show_select_box(Editor& editor) {
     write_text(editor, "2.) Copy", box_text_attribute, 13, 36);
 }
 
-// Waits for 1 (Cut: true) or 2 (Copy: false). The saved screen comes back after every key,
-// so after any other key the box is gone while the choice is still awaited.
-bool cut_chosen(Editor& editor, bool screen_saved) {
+// Waits for 1 (Cut: true) or 2 (Copy: false); any other key leaves the box where it is, so
+// that no choice is ever awaited with the box out of sight.
+bool cut_chosen(Editor& editor) {
     for (;;) {
         const Key key = read_key(editor.machine);
-        if (screen_saved) restore_screen(editor);
         if (key.character == cut_key) return true;
         if (key.character == copy_key) return false;
     }
@@ -188,7 +187,8 @@ Next mark_block(Editor& editor) {
     const bool screen_saved = state.memory.second_present;
     if (screen_saved) save_screen(editor);
     show_select_box(editor);
-    const bool cut = cut_chosen(editor, screen_saved);
+    const bool cut = cut_chosen(editor);
+    if (screen_saved) restore_screen(editor);
     // The highlight stays under the box while the choice is awaited.
     clear_highlight(editor);
     if (cut) cut_lines(editor);

@@ -117,7 +117,7 @@ bool pad_and_insert(Editor& editor, std::uint32_t offset, std::uint32_t tail, st
 bool split_line(Editor& editor, std::uint32_t offset, std::uint16_t column, std::uint32_t tail) {
     const auto at = locate_current_line(editor, offset, tail);
     if (!at || offset < at->start || offset > at->text_end || offset - at->start != column) return false;
-    const std::uint32_t margin = editor.state.margins.left;
+    const std::uint32_t margin = left_margin_in(editor.state.margins, editor.state.windows.geometry);
     if (margin == 0) return false;
     const std::uint32_t growth = margin + 1;  // CR LF, and margin - 1 spaces of indent
     const std::uint32_t new_length = at->end - offset + margin - 1;

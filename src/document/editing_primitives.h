@@ -24,7 +24,7 @@ bool delete_character(Editor& editor, std::uint32_t offset, std::uint32_t tail);
 bool pad_and_insert(Editor& editor, std::uint32_t offset, std::uint32_t tail, std::uint16_t count,
                     std::uint8_t character);
 // Splits the current line at `offset` (column `column` of the line); the new line starts
-// with left margin - 1 spaces.
+// with left margin - 1 spaces, the margin as the active window shows it.
 bool split_line(Editor& editor, std::uint32_t offset, std::uint16_t column, std::uint32_t tail);
 // Joins the next line onto the current one; `offset` is the current line's terminator.
 bool join_lines(Editor& editor, std::uint32_t offset, std::uint32_t tail);

@@ -266,8 +266,15 @@ TEST(CursorMovement, home_goes_to_the_left_margin_or_the_right_windows_first_col
          {.window = Window::right, .left_margin = 5}, {5, 30, 9, 60}, {5, 0, 9, 41}},
         {"home in the left window with left margin 5", cursor_home,
          {.window = Window::left, .left_margin = 5}, {5, 30, 9, 20}, {5, 0, 9, 5}},
-        {"home in the left window may pass its last column", cursor_home,
-         {.window = Window::left, .left_margin = 44}, {0, 0, 9, 20}, {0, 0, 9, 44}},
+        {"home in the left window with left margin 38", cursor_home,
+         {.window = Window::left, .left_margin = 38}, {5, 30, 9, 20}, {5, 0, 9, 38}},
+        // The left window ends at column 38: a margin beyond it counts as that column.
+        {"home in the left window with left margin 39", cursor_home,
+         {.window = Window::left, .left_margin = 39}, {5, 30, 9, 20}, {5, 0, 9, 38}},
+        {"home in the left window with left margin 44", cursor_home,
+         {.window = Window::left, .left_margin = 44}, {0, 0, 9, 20}, {0, 0, 9, 38}},
+        {"home in the single window with left margin 44", cursor_home, {.left_margin = 44}, {0, 0, 9, 20},
+         {0, 0, 9, 44}},
     });
 }
 
@@ -343,6 +350,12 @@ TEST(CursorMovement, document_keys_go_to_the_first_or_last_page_on_the_home_colu
         {"ctrl+end in the new document", document_end, {}, {0, 0, 2, 30}, {20, 0, 2, 1}},
         {"ctrl+end in the right window", document_end,
          {.doc = Doc::lines_150, .window = Window::right, .left_margin = 5}, {0, 3, 9, 60}, {130, 3, 9, 41}},
+        {"ctrl+home in the left window with left margin 44", document_start,
+         {.doc = Doc::lines_150, .window = Window::left, .left_margin = 44}, {25, 40, 7, 10}, {0, 0, 7, 38}},
+        {"ctrl+end in the left window with left margin 44", document_end,
+         {.doc = Doc::lines_150, .window = Window::left, .left_margin = 44}, {0, 3, 9, 10}, {130, 3, 9, 38}},
+        {"ctrl+end in the left window of a short document with left margin 40", document_end,
+         {.doc = Doc::lines_10, .window = Window::left, .left_margin = 40}, {0, 3, 9, 10}, {0, 0, 9, 38}},
     });
 }
 
@@ -377,6 +390,10 @@ TEST(CursorMovement, next_row_rule_goes_unscrolled_to_the_home_column_of_the_nex
         {"last row scrolls", enter_row, {}, {3, 9, 21, 30}, {4, 0, 21, 1}},
         {"left margin 20", enter_row, {.left_margin = 20}, {0, 0, 5, 3}, {0, 0, 6, 20}},
         {"right window", enter_row, {.window = Window::right, .left_margin = 20}, {0, 0, 5, 60}, {0, 0, 6, 41}},
+        {"left window with left margin 20", enter_row, {.window = Window::left, .left_margin = 20}, {0, 4, 5, 30},
+         {0, 0, 6, 20}},
+        {"left window with left margin 44", enter_row, {.window = Window::left, .left_margin = 44}, {0, 4, 21, 30},
+         {1, 0, 21, 38}},
         {"below the last line it still moves", enter_row, {}, {20, 0, 21, 5}, {21, 0, 21, 1}},
     });
 }

@@ -172,6 +172,43 @@ TEST(SplitView, each_window_keeps_its_cursor_top_line_and_scroll_column_across_t
     EXPECT_EQ(s.frame_name_area(), frame_naming(new_2));
 }
 
+// The left window ends at column 38, but the left margin may stand as far right as 44: every
+// key that goes to the margin stops at the window's last column, and what is typed next shows
+// right where the cursor stood.
+TEST(SplitView, in_the_left_window_the_cursor_stays_inside_it_whatever_the_left_margin) {
+    struct Case {
+        const char* name;
+        std::vector<Keystroke> keys;
+        CursorPosition home;  // where the cursor stands once they are pressed
+    };
+    const Case cases[] = {
+        {"Home", {keys::home}, {3, 38}},
+        {"Ctrl+Home", {keys::ctrl_home}, {3, 38}},
+        {"Ctrl+End", {keys::ctrl_end}, {3, 38}},
+        {"Enter", {keys::up, keys::enter}, {3, 38}},
+        {"Enter in overwrite mode", {keys::up, keys::insert, keys::enter}, {3, 38}},
+        {"Tab there and back after Home", {keys::home, keys::tab, keys::tab}, {3, 38}},
+        {"a paste, whose last row ends with Enter", {keys::up, keys::alt('m'), keys::enter,
+                                                     platform::keystroke_for('2'), keys::alt('p')},
+         {3, 38}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingSession s;
+        s.press(keys::alt('w'));
+        s.press(keys::f(4), 43);
+        ASSERT_EQ(s.editor.state.margins.left, 44);
+        s.move_to(3, 5);
+        for (const Keystroke key : c.keys) s.press(key);
+        EXPECT_EQ(s.cursor(), c.home);
+
+        s.type("Z");
+        const CursorPosition after = s.cursor();
+        EXPECT_LE(after.column, 38);
+        EXPECT_EQ(s.machine.character(after.row, after.column - 1), 'Z');
+    }
+}
+
 TEST(SplitView, alt_w_from_either_window_leaves_its_document_in_the_single_window) {
     struct Case {
         const char* behaviour;

@@ -276,29 +276,43 @@ bool select_box_shown(const Screen& screen) {
     return true;
 }
 
-TEST(BlockSelectBox, asks_for_cut_or_copy_and_waits_for_one_of_them) {
-    // With the screen save area, the screen comes back after every key, so the box is gone
-    // while the choice is still awaited; without it the box stays until the redraw.
-    for (const bool second_present : {false, true}) {
-        SCOPED_TRACE(second_present ? "second document present" : "no second document");
+TEST(BlockSelectBox, stays_on_the_screen_until_cut_or_copy_is_chosen) {
+    // Keys other than 1 and 2 change nothing, with or without the screen save area: the box
+    // stays, and so does the highlight under it.
+    struct Case {
+        const char* name;
+        bool second_present;
+        Keystroke choice;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"copy without a second document", false, copy, "abcdef\r\nghijkl\r\nmn\r\n"},
+        {"copy with the screen save area", true, copy, "abcdef\r\nghijkl\r\nmn\r\n"},
+        {"cut with the screen save area", true, cut, "ghijkl\r\nmn\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EditedDocument t;
         t.give_document("abcdef\r\nghijkl\r\nmn");
-        if (second_present) {
+        if (c.second_present) {
             ASSERT_TRUE(test_support::give_second_document(t.editor));
         }
         t.place({.row = 2, .column = 2});
         std::vector<Screen>& screens = log_screens(t);
-        run_keys(t, {mark, R, keys::enter, platform::keystroke_for('3'), keys::escape, copy});
+        run_keys(t, {mark, R, keys::enter, platform::keystroke_for('3'), keys::escape, keys::down, c.choice});
 
-        ASSERT_EQ(screens.size(), 7u);
-        EXPECT_TRUE(select_box_shown(screens[3]));
-        EXPECT_NE(select_box_shown(screens[4]), second_present);
-        EXPECT_NE(select_box_shown(screens[5]), second_present);
-        // The selection stays highlighted under the box until the choice.
-        EXPECT_EQ(cell_of(screens[4], 2, 2).attribute, highlight);
+        ASSERT_EQ(screens.size(), 8u);
+        for (std::size_t waiting = 3; waiting <= 6; ++waiting) {
+            SCOPED_TRACE(waiting);
+            EXPECT_TRUE(select_box_shown(screens[waiting]));
+            EXPECT_EQ(cell_of(screens[waiting], 2, 2).attribute, highlight);
+        }
         EXPECT_EQ(block_of(t.editor), "bc\r");
-        EXPECT_FALSE(t.editor.state.active.modified);
-        EXPECT_FALSE(select_box_shown(screens[6]));
+        EXPECT_EQ(t.text(), c.text);
+        EXPECT_EQ(t.editor.state.active.modified, c.choice == cut);
+        EXPECT_EQ(t.cursor(), (CursorPosition{2, 2}));
+        // Once chosen, the box is gone: the saved screen comes back, or the redraw paints over it.
+        EXPECT_FALSE(select_box_shown(screens[7]));
     }
 }
 

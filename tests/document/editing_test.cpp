@@ -278,6 +278,32 @@ TEST(Enter, insert_mode_splits_the_line_and_indents_the_new_one_to_the_left_marg
     });
 }
 
+// The left window ends at column 38: there a left margin beyond it counts as that column, so
+// that the new line's text starts under the cursor, in sight. The other windows keep it.
+TEST(Enter, in_the_left_window_a_left_margin_beyond_its_last_column_counts_as_that_column) {
+    const std::string abcdef = "abcdef\r\nxyz";
+    check_all({
+        {.name = "left window, left margin 44", .document = abcdef,
+         .before = {.column = 4, .left_margin = 44, .window = Window::left}, .key = enter_key,
+         .text = "abc\r\n" + spaces(37) + "def\r\nxyz\r\n", .lengths = {5, 42, 5}, .cursor = {3, 38}},
+        {.name = "left window, left margin 39, right of the end", .document = abcdef,
+         .before = {.column = 20, .scroll_column = 3, .left_margin = 39, .window = Window::left}, .key = enter_key,
+         .text = "\r\n" + spaces(37) + "abcdef\r\nxyz\r\n", .lengths = {2, 45, 5}, .cursor = {3, 38}},
+        {.name = "left window, left margin 38", .document = abcdef,
+         .before = {.column = 4, .left_margin = 38, .window = Window::left}, .key = enter_key,
+         .text = "abc\r\n" + spaces(37) + "def\r\nxyz\r\n", .lengths = {5, 42, 5}, .cursor = {3, 38}},
+        {.name = "left window, overwrite mode", .document = abcdef,
+         .before = {.column = 4, .scroll_column = 2, .insert_mode = false, .left_margin = 44, .window = Window::left},
+         .key = enter_key, .text = "abcdef\r\nxyz\r\n", .lengths = {8, 5}, .cursor = {3, 38}, .modified = false},
+        {.name = "single window, left margin 44", .document = abcdef, .before = {.column = 4, .left_margin = 44},
+         .key = enter_key, .text = "abc\r\n" + spaces(43) + "def\r\nxyz\r\n", .lengths = {5, 48, 5},
+         .cursor = {3, 44}},
+        {.name = "right window, left margin 44", .document = abcdef,
+         .before = {.column = 44, .left_margin = 44, .window = Window::right}, .key = enter_key,
+         .text = "abc\r\n" + spaces(43) + "def\r\nxyz\r\n", .lengths = {5, 48, 5}, .cursor = {3, 41}},
+    });
+}
+
 TEST(Enter, overwrite_mode_only_moves_to_the_next_row) {
     const std::string abcdef = "abcdef\r\nxyz";
     check_all({
