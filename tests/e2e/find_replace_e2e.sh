@@ -90,7 +90,7 @@ wait_for_prompt
 digits="$(for i in $(seq 1 12); do printf 0123456789; done)"
 dashes() { printf "%$1s" '' | tr ' ' -; }
 printf '%s\r\n%szz%s\r\n' "$digits" "$(dashes 88)" "$(dashes 10)" > "$WORK/wide.txt"
-type_line "$WUP wide.txt"
+type_line "wup wide.txt"
 wait_for '^║0123456789'
 keys -N 90 Right
 expect_cursor 2,78

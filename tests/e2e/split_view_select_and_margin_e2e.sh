@@ -23,7 +23,7 @@ expect_box_stays() {
 printf 'abcdef\r\nghijkl\r\nmnop\r\n' > "$WORK/split.txt"
 
 start_session
-type_line "$WUP split.txt"
+type_line "wup split.txt"
 wait_for '^║abcdef'
 keys M-w
 wait_for '^║abcdef +││ +║$'
