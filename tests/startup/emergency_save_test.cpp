@@ -166,10 +166,11 @@ TEST(EmergencySave, an_existing_copy_is_never_replaced_or_followed_the_next_numb
         EXPECT_EQ(run.file(before.written), "New Old text\r\n\x1A");
         for (const std::string& name : before.taken) EXPECT_EQ(run.file(name), "old") << name;
         EXPECT_FALSE(run.drive.holds("target")) << "the link was followed";
-        // The start has mentioned the copy that was there; the end says where this one went.
-        ASSERT_EQ(run.machine.host_messages().size(), 2u);
+        // The start has mentioned the copy that was there (a link is no copy: it could lead
+        // to anyone's file); the end says where this one went.
+        ASSERT_EQ(run.machine.host_messages().size(), before.dangling_link ? 1u : 2u);
         const std::string written = (run.drive.path() / before.written).string();
-        EXPECT_TRUE(run.machine.host_messages()[1].ends_with(" saved in " + written));
+        EXPECT_TRUE(run.machine.host_messages().back().ends_with(" saved in " + written));
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(SaveFaults, a_save_in_place_never_closed_puts_the_old_file_back) {
         const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
         ASSERT_TRUE(handle.ok());
         ASSERT_EQ(drive.write(handle.value, bytes_of("half")).value, 4u);
-        EXPECT_EQ(contents("other.txt"), "halfold text, longer");  // it is written in place
+        EXPECT_EQ(contents("other.txt"), "the old text, longer") << "touched before the close";
     }
     EXPECT_EQ(contents("notes.txt"), "the old text, longer");
     EXPECT_EQ(host_names(), (Names{"notes.txt", "other.txt"}));
@@ -205,6 +205,7 @@ TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_rewritten_and
         clear_drive();
         make_file("docs/notes.txt", "the old text");
         give_to(root() / "docs/notes.txt", who);
+        give_to(state_directory().parent_path(), who);
         set_mode("docs", 0555);
         const SaveResult got = test_support::run_as(who, [&, room = room] {
             DosFileSystem& drive = dos();
