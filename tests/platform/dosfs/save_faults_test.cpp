@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -82,6 +85,50 @@ TEST_F(SaveFaults, a_save_in_place_never_closed_puts_the_old_file_back) {
     }
     EXPECT_EQ(contents("notes.txt"), "the old text, longer");
     EXPECT_EQ(host_names(), (Names{"notes.txt", "other.txt"}));
+}
+
+// Under a limit on the size of the files the program writes, with the limit's signal
+// ignored, a write beyond it fails; the save is refused before the file is touched, also
+// when the old file is larger than the limit, and no copy is left behind.
+TEST_F(SaveFaults, a_save_beyond_the_file_size_limit_leaves_a_hard_linked_file_as_it_was) {
+    constexpr rlim_t limit = 20;
+    struct LimitCase {
+        std::string_view behaviour;
+        std::string old_text;
+        std::string new_text;  // the file is 3 bytes longer
+        bool fits;
+    };
+    const LimitCase cases[] = {
+        {"a new file longer than the limit", "short old text", "a new text longer than the limit", false},
+        {"a new file of the limit's size", "short old text", std::string(limit - 3, 'n'), true},
+        {"an old file beyond the limit, the new one within", std::string(40, 'o'), "new", true},
+        {"both beyond the limit", std::string(40, 'o'), std::string(25, 'n'), false},
+    };
+    const fs::file_time_type old_time = fs::file_time_type::clock::now() - std::chrono::hours(50);
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        clear_drive();
+        make_file("notes.txt", c.old_text);
+        fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+        fs::last_write_time(root() / "notes.txt", old_time);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limited = {limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &limited) != 0) _exit(3);
+            const SaveResult result = save(dos(), "NOTES.TXT", c.new_text);
+            _exit(result == saved ? 0 : result == cut_short ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.fits ? 0 : 1) << "0: saved, 1: cut short";
+        EXPECT_EQ(host_names(), (Names{"notes.txt", "other.txt"}));
+        EXPECT_EQ(contents("other.txt"), c.fits ? saved_text(c.new_text) : c.old_text);
+        if (!c.fits) {
+            EXPECT_EQ(fs::last_write_time(root() / "notes.txt"), old_time);
+        }
+    }
 }
 
 struct VanishedCase {
