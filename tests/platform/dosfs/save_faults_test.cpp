@@ -131,6 +131,19 @@ TEST_F(SaveFaults, a_save_beyond_the_file_size_limit_leaves_a_hard_linked_file_a
     }
 }
 
+// The copy kept while a file is rewritten never opens or replaces a name that is taken.
+TEST_F(SaveFaults, the_copy_kept_during_a_rewrite_takes_a_free_name_and_follows_no_link) {
+    make_file("notes.txt", "the old text");
+    fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+    fs::create_symlink(root() / "elsewhere", root() / "notes.txt.save");
+    make_file("notes.txt.save.1", "an older copy");
+    EXPECT_EQ(save(dos(), "NOTES.TXT", "new"), saved);
+    EXPECT_EQ(host_names(), (Names{"notes.txt", "notes.txt.save", "notes.txt.save.1", "other.txt"}));
+    EXPECT_FALSE(exists("elsewhere")) << "the link was followed";
+    EXPECT_EQ(contents("notes.txt.save.1"), "an older copy");
+    EXPECT_EQ(contents("other.txt"), saved_text("new"));
+}
+
 struct VanishedCase {
     std::string_view behaviour;
     bool hard_linked;
@@ -240,6 +253,22 @@ TEST_F(SaveFaults, a_file_the_user_may_not_write_or_could_not_put_back_is_refuse
     }
 }
 
+TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_not_rewritten_without_a_place_for_its_copy) {
+    const HostUser who = test_support::ordinary_user();
+    make_file("docs/notes.txt", "the old text");
+    give_to(root() / "docs/notes.txt", who);
+    set_mode("docs", 0555);
+    const SaveResult got = test_support::run_as(who, [&] {
+        DosFileSystem& drive = dos();
+        drive.set_state_directory({});
+        return save(drive, "DOCS\\NOTES.TXT", "the new text");
+    });
+    set_mode("docs", 0755);
+    EXPECT_EQ(got, failed_at_close);
+    EXPECT_EQ(host_names("docs"), Names{"notes.txt"});
+    EXPECT_EQ(contents("docs/notes.txt"), "the old text");
+}
+
 TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_rewritten_and_put_back_on_a_full_disk) {
     const std::pair<std::optional<std::uint64_t>, SaveResult> cases[] = {
         {std::nullopt, saved},
@@ -262,6 +291,13 @@ TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_rewritten_and
         set_mode("docs", 0755);
         EXPECT_EQ(got, result);
         EXPECT_EQ(host_names("docs"), Names{"notes.txt"});
+        if (result == saved) {
+            // The copy kept during the rewrite went into the state directory, made private.
+            struct stat state {};
+            ASSERT_EQ(stat(state_directory().c_str(), &state), 0);
+            EXPECT_EQ(state.st_mode & 07777, 0700u);
+            EXPECT_TRUE(fs::is_empty(state_directory())) << "the copy was left";
+        }
         EXPECT_EQ(contents("docs/notes.txt"), result == saved ? saved_text("the new text") : "the old text");
     }
 }
