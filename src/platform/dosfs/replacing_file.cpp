@@ -220,14 +220,18 @@ public:
 
     DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
     DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
-        // A write of nothing sets the file's end at the file pointer.
-        if (bytes.empty()) {
-            text_.resize(position_);
-            return {0};
-        }
         // A write beyond the size limit or the free space is cut short, as the disk would.
         std::uint64_t room = most_bytes_rewritten_in_place;
         if (const auto limit = file_size_limit()) room = std::min(room, *limit);
+        // A write of nothing sets the file's end at the file pointer.
+        if (bytes.empty()) {
+            if (position_ > room) {
+                failed_ = true;
+                return {0, DosError::write_fault};
+            }
+            text_.resize(position_);
+            return {0};
+        }
         if (free_space_) room = std::min<std::uint64_t>(room, position_ + *free_space_);
         const std::size_t allowed =
             position_ >= room ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), room - position_));

@@ -144,6 +144,43 @@ TEST_F(SaveFaults, the_copy_kept_during_a_rewrite_takes_a_free_name_and_follows_
     EXPECT_EQ(contents("other.txt"), saved_text("new"));
 }
 
+// The writes to a file rewritten in place are gathered until the close; seeks, writes and
+// cuts leave it as they leave a file replaced by a new one.
+TEST_F(SaveFaults, seeks_writes_and_cuts_leave_a_file_rewritten_in_place_as_a_replaced_one) {
+    for (const bool hard_linked : {false, true}) {
+        SCOPED_TRACE(hard_linked ? "rewritten in place" : "replaced");
+        clear_drive();
+        make_file("notes.txt", "the old text, longer");
+        if (hard_linked) fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+        DosFileSystem& drive = dos();
+        const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
+        ASSERT_TRUE(handle.ok());
+        const auto write = [&](std::string_view text) { return drive.write(handle.value, bytes_of(text)).value; };
+        EXPECT_EQ(write("abcdef"), 6u);
+        EXPECT_EQ(drive.seek(handle.value, 2).value, 2u);
+        EXPECT_EQ(write("X"), 1u);
+        EXPECT_EQ(drive.seek(handle.value, 4).value, 4u);
+        EXPECT_EQ(write(""), 0u);  // the file ends here
+        EXPECT_EQ(drive.seek(handle.value, 6).value, 6u);
+        EXPECT_EQ(write("Z"), 1u);
+        EXPECT_EQ(drive.close(handle.value), DosError::none);
+        EXPECT_EQ(contents("notes.txt"), std::string("abXd\0\0Z", 7));
+    }
+}
+
+// A cut far beyond the end would make the file larger than a rewrite in place may hold.
+TEST_F(SaveFaults, a_cut_beyond_what_a_rewrite_in_place_may_hold_fails_and_leaves_the_file) {
+    make_file("notes.txt", "the old text");
+    fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+    DosFileSystem& drive = dos();
+    const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
+    ASSERT_TRUE(handle.ok());
+    ASSERT_TRUE(drive.seek(handle.value, static_cast<std::uint32_t>(most_bytes_rewritten_in_place + 1)).ok());
+    EXPECT_FALSE(drive.write(handle.value, {}).ok());
+    EXPECT_EQ(drive.close(handle.value), DosError::write_fault);
+    EXPECT_EQ(contents("other.txt"), "the old text");
+}
+
 struct VanishedCase {
     std::string_view behaviour;
     bool hard_linked;
