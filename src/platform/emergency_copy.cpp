@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +19,68 @@ constexpr std::string_view new_document_copy = "WUP.save";
 // Room for ".999".
 constexpr std::size_t number_room = 4;
 constexpr mode_t owner_only = S_IRUSR | S_IWUSR;
+// A file's name goes into the names made from it only this far, so that they stay within
+// the 255 bytes a directory entry may have.
+constexpr std::size_t longest_name_part = 200;
+constexpr std::string_view unfinished_save_mark = ".wup-save-";
+
+std::string name_part(const std::filesystem::path& host_file) {
+    return host_file.filename().native().substr(0, longest_name_part);
+}
+
+// FNV-1a: the same number for the same path in every run of every build.
+std::uint64_t path_number(const std::string& path) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : path) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+std::string hex_digits(std::uint64_t value) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (std::size_t i = text.size(); i-- > 0; value >>= 4) text[i] = digits[value & 0xF];
+    return text;
+}
+
+// The newest of the files looked at that this user owns.
+class NewestOwned {
+public:
+    void consider(const std::filesystem::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return;
+        const auto time = std::pair(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+        if (!newest_.empty() && time < time_) return;
+        newest_ = path;
+        time_ = time;
+    }
+    const std::filesystem::path& newest() const { return newest_; }
+
+private:
+    std::filesystem::path newest_;
+    std::pair<time_t, long> time_{};
+};
+
+void consider_numbered(NewestOwned& copies, const std::filesystem::path& place) {
+    CopyName name(place);
+    for (unsigned number = 0; number <= CopyName::last_number; ++number) {
+        name.number(number);
+        copies.consider(name.c_str());
+    }
+}
+
+void consider_unfinished_saves(NewestOwned& saves, const std::filesystem::path& host_file) {
+    const std::string prefix = unfinished_save_prefix(host_file);
+    std::error_code error;
+    const std::filesystem::path directory = host_file.parent_path().empty() ? "." : host_file.parent_path();
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().native();
+        if (name.starts_with(prefix) && name.ends_with(unfinished_save_suffix)) saves.consider(entry->path());
+    }
+}
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -35,6 +98,38 @@ std::filesystem::path first_copy_place(const std::filesystem::path& host_file) {
     std::filesystem::path place = host_file;
     place += copy_suffix;
     return place;
+}
+
+std::filesystem::path state_copy_place(const std::filesystem::path& state_directory,
+                                       const std::filesystem::path& host_file) {
+    return state_directory / (name_part(host_file) + "." + hex_digits(path_number(host_file.native())) +
+                              std::string(copy_suffix));
+}
+
+std::string unfinished_save_prefix(const std::filesystem::path& host_file) {
+    return "." + name_part(host_file) + std::string(unfinished_save_mark);
+}
+
+std::vector<std::filesystem::path> copies_left_of(const std::filesystem::path& host_file,
+                                                  const std::filesystem::path& state_directory) {
+    // A copy goes beside the name the document knows; a save's copy beside the file that
+    // name leads to.
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(host_file, error), error);
+    if (error) resolved = host_file;
+    NewestOwned copies;
+    consider_numbered(copies, first_copy_place(host_file));
+    if (resolved != host_file) consider_numbered(copies, first_copy_place(resolved));
+    if (!state_directory.empty()) consider_numbered(copies, state_copy_place(state_directory, resolved));
+    NewestOwned saves;
+    consider_unfinished_saves(saves, host_file);
+    if (resolved != host_file) consider_unfinished_saves(saves, resolved);
+
+    std::vector<std::filesystem::path> found;
+    for (const std::filesystem::path& newest : {copies.newest(), saves.newest()}) {
+        if (!newest.empty()) found.push_back(newest);
+    }
+    return found;
 }
 
 std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,

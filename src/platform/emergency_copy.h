@@ -36,6 +36,24 @@ std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& do
 // NAME.save for the host file NAME: where its copy goes first.
 std::filesystem::path first_copy_place(const std::filesystem::path& host_file);
 
+// The place in the user's state directory for a copy of `host_file` (an absolute path with
+// its links resolved) when the file's own directory takes none: the file's name, a number
+// made from its whole path, then ".save", so that each file has a place of its own there.
+std::filesystem::path state_copy_place(const std::filesystem::path& state_directory,
+                                       const std::filesystem::path& host_file);
+
+// How the new file of a save beside `host_file` is named until it takes the old file's
+// place: the prefix, the program's process ID and a number, then the suffix.
+std::string unfinished_save_prefix(const std::filesystem::path& host_file);
+constexpr std::string_view unfinished_save_suffix = ".tmp";
+
+// What a start on `host_file` tells the user of: the newest copy of it that this user owns
+// (NAME.save, NAME.save.1 ... beside the file, or its place in `state_directory`), then the
+// newest unfinished save of it left beside it. Files of other users are never named: anyone
+// who may write the directory could have put them there.
+std::vector<std::filesystem::path> copies_left_of(const std::filesystem::path& host_file,
+                                                  const std::filesystem::path& state_directory);
+
 // A place's name, NUL-terminated, in a buffer with room for the number that makes it free
 // (".1" to ".999"), made beforehand so that a signal handler can use it.
 class CopyName {

@@ -1,6 +1,5 @@
 #include "platform/machine.h"
 
-#include <system_error>
 
 namespace wup::platform {
 
@@ -16,6 +15,7 @@ Machine::Machine(const MachineSetup& setup, std::unique_ptr<PrinterDevice> print
       ems_(setup.ems_pages),
       processor_(setup.processor),
       working_directory_(setup.working_directory) {
+    dos_->set_state_directory(setup.state_directory);
     if (ems_.installed()) ems_device_name_ = ems_device_name;
 }
 
@@ -69,14 +69,11 @@ std::optional<std::filesystem::path> Machine::write_emergency_copy(const Emergen
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> Machine::emergency_copy_of(std::string_view dos_name) const {
-    if (dos_name.empty()) return std::nullopt;
+std::vector<std::filesystem::path> Machine::emergency_copies_of(std::string_view dos_name) const {
+    if (dos_name.empty()) return {};
     const auto host = dos_->host_path(dos_name);
-    if (!host) return std::nullopt;
-    const std::filesystem::path copy = first_copy_place(*host);
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(copy, error))) return std::nullopt;
-    return copy;
+    if (!host) return {};
+    return copies_left_of(*host, dos_->state_directory());
 }
 
 std::vector<EmergencyCopy> Machine::unsaved_work() const {

@@ -45,6 +45,9 @@ inline std::size_t environment_block_end(std::span<const std::uint8_t> environme
 struct MachineSetup {
     std::filesystem::path drive_c_root = "/";
     std::filesystem::path working_directory = "/";
+    // The user's own directory for the program's files (the copy a save keeps of a file
+    // whose directory takes none); empty: none.
+    std::filesystem::path state_directory;
     std::uint32_t conventional_kilobytes = 512;
     std::uint16_t ems_pages = 64;  // 0: no expanded-memory manager
     ProcessorClass processor = ProcessorClass::i386;
@@ -136,8 +139,9 @@ public:
     // or as WUP.save in the working directory when it has no file or its directory takes
     // none; mode 0600, never over anything that exists. Returns the host path written.
     std::optional<std::filesystem::path> write_emergency_copy(const EmergencyCopy& copy);
-    // NAME.save beside the file that `dos_name` names, when there is one.
-    std::optional<std::filesystem::path> emergency_copy_of(std::string_view dos_name) const;
+    // What is left of an earlier session for the file that `dos_name` names: the newest of
+    // its copies this user owns, and the newest unfinished save beside it (copies_left_of).
+    std::vector<std::filesystem::path> emergency_copies_of(std::string_view dos_name) const;
     // Where the copies come from when the program crashes: the terminal machine asks
     // whenever it waits for a key and keeps them ready. An empty function stops it.
     void keep_unsaved_work(std::function<std::vector<EmergencyCopy>()> source) { unsaved_work_ = std::move(source); }

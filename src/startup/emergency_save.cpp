@@ -75,8 +75,8 @@ void save_unsaved_documents(Editor& editor, std::string_view cause) {
 
 void mention_emergency_copy(Editor& editor) {
     const std::string file = file_of(editor.state, editor.state.active);
-    if (const auto copy = editor.machine.emergency_copy_of(file)) {
-        editor.machine.host_message("wup: " + copy->string() + " holds unsaved changes to " + file +
+    for (const std::filesystem::path& copy : editor.machine.emergency_copies_of(file)) {
+        editor.machine.host_message("wup: " + copy.string() + " holds unsaved changes to " + file +
                                     " from a session that ended unexpectedly");
     }
 }

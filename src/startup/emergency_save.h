@@ -19,7 +19,8 @@ std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor);
 void save_unsaved_documents(Editor& editor, std::string_view cause);
 
 // At start: tells the user on standard error when the file named on the command line has a
-// copy left from a session that ended that way.
+// copy left from a session that ended that way, or a save of it that was cut off before it
+// took the file's place: the newest of the copies, the newest of the saves, only the user's own.
 void mention_emergency_copy(Editor& editor);
 
 // While it lives, the machine can ask the editor for the copies a crash would write.

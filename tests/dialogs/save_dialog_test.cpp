@@ -383,6 +383,10 @@ TEST(SaveDialog, a_file_the_user_may_write_is_saved_though_its_directory_is_lock
     SaveRun run("LOCKED\\OLD.TXT");
     const test_support::HostUser who = test_support::ordinary_user();
     lock_in_directory(run, who, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The copy kept while the file is rewritten goes to the user's state directory.
+    const test_support::TemporaryDrive state("state");
+    test_support::give_to(state.path(), who);
+    run.machine.dos().set_state_directory(state.path() / "wup");
     run.machine.press(keys::enter);
     const DialogOutcome outcome = test_support::run_as(who, [&] { return run_save(run); });
     std::filesystem::permissions(run.drive.path() / "LOCKED", std::filesystem::perms::owner_all);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/emergency_copy.h"
 #include "platform/keyboard_layout.h"
 #include "startup/start_up.h"
 #include "support/file_size_limit.h"
 #include "startup_machine.h"
+#include "support/ordinary_user.h"
 
 namespace wup {
 namespace {
@@ -167,10 +170,11 @@ TEST(EmergencySave, an_existing_copy_is_never_replaced_or_followed_the_next_numb
         EXPECT_EQ(run.file(before.written), "New Old text\r\n\x1A");
         for (const std::string& name : before.taken) EXPECT_EQ(run.file(name), "old") << name;
         EXPECT_FALSE(run.drive.holds("target")) << "the link was followed";
-        // The start has mentioned the copy that was there; the end says where this one went.
-        ASSERT_EQ(run.machine.host_messages().size(), 2u);
+        // The start has mentioned the copy that was there (a link is no copy: it could lead
+        // to anyone's file); the end says where this one went.
+        ASSERT_EQ(run.machine.host_messages().size(), before.dangling_link ? 1u : 2u);
         const std::string written = (run.drive.path() / before.written).string();
-        EXPECT_TRUE(run.machine.host_messages()[1].ends_with(" saved in " + written));
+        EXPECT_TRUE(run.machine.host_messages().back().ends_with(" saved in " + written));
     }
 }
 
@@ -356,6 +360,68 @@ TEST(EmergencySave, a_start_on_a_file_with_a_copy_says_so_once) {
     without_copy.drive.write("other.txt.save", "kept");
     without_copy.run();
     EXPECT_TRUE(without_copy.machine.host_messages().empty());
+}
+
+// What a start says of the files left for NOTES.TXT: the newest of its copies that the user
+// owns, wherever it lies, and the newest save of it cut off before it took the file's place.
+TEST(EmergencySave, a_start_names_the_newest_copy_and_unfinished_save_of_the_users_own) {
+    struct Left {
+        std::string name;  // beside the file; "state:" first: in the state directory
+        int hours_old;
+        bool another_users = false;
+    };
+    struct StartCase {
+        const char* what;
+        std::vector<Left> left;
+        std::vector<std::string> named;
+        bool needs_other_owners = false;
+    };
+    const std::string state_copy = "state:copy";
+    const StartCase cases[] = {
+        {"two copies after two hang-ups", {{"notes.txt.save", 2}, {"notes.txt.save.1", 1}}, {"notes.txt.save.1"}},
+        {"a newer copy in a gap of the numbers",
+         {{"notes.txt.save", 3}, {"notes.txt.save.1", 1}, {"notes.txt.save.2", 2}},
+         {"notes.txt.save.1"}},
+        {"a copy of a rewrite in the state directory", {{"notes.txt.save", 2}, {state_copy, 1}}, {state_copy}},
+        {"a save cut off before its rename", {{".notes.txt.wup-save-123-0.tmp", 1}}, {".notes.txt.wup-save-123-0.tmp"}},
+        {"a copy and an unfinished save",
+         {{"notes.txt.save", 1}, {".notes.txt.wup-save-7-1.tmp", 2}, {".notes.txt.wup-save-8-0.tmp", 3}},
+         {"notes.txt.save", ".notes.txt.wup-save-7-1.tmp"}},
+        {"another file's unfinished save", {{".other.txt.wup-save-7-0.tmp", 1}}, {}},
+        {"another user's copy planted", {{"notes.txt.save", 1, true}}, {}, true},
+        {"another user's newer copy beside the user's own",
+         {{"notes.txt.save", 2}, {"notes.txt.save.1", 1, true}, {".notes.txt.wup-save-1-0.tmp", 1, true}},
+         {"notes.txt.save"},
+         true},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needs_other_owners && !test_support::can_set_up_other_owners()) continue;
+        test_support::TemporaryDrive state("state");
+        platform::TestMachineSetup setup = with_tail(" notes.txt");
+        setup.state_directory = state.path() / "wup";
+        StartupMachine run(setup);
+        run.drive.write("notes.txt", "Old text\r\n");
+        const auto place = [&](const std::string& name) {
+            return name == state_copy ? platform::state_copy_place(setup.state_directory, run.drive.path() / "notes.txt")
+                                      : run.drive.path() / name;
+        };
+        for (const Left& left : c.left) {
+            const fs::path path = place(left.name);
+            test_support::write_host_file(path, "kept\r\n\x1A");
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(left.hours_old));
+            if (left.another_users) {
+                test_support::give_to(path, test_support::HostUser{test_support::other_user, test_support::other_user, {}});
+            }
+        }
+        EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), std::nullopt);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.named) {
+            expected.push_back("wup: " + place(name).string() +
+                               " holds unsaved changes to NOTES.TXT from a session that ended unexpectedly");
+        }
+        EXPECT_EQ(run.machine.host_messages(), expected);
+    }
 }
 
 }  // namespace

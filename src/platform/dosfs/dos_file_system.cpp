@@ -98,7 +98,7 @@ DosReply<std::uint16_t> DosFileSystem::make_file(std::string_view path, bool rep
         host = target.host_directory / host_name;
     }
     DosReply<std::unique_ptr<DosStream>> stream =
-        replacing ? create_replacing_file(host, free_space_) : create_host_file(host, free_space_);
+        replacing ? create_replacing_file(host, state_directory_, free_space_) : create_host_file(host, free_space_);
     if (!stream.ok()) return failed(stream.error);
     return add_handle(std::make_unique<OpenFile>(std::move(stream.value)));
 }

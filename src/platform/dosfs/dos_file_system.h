@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_types.h"
@@ -99,6 +100,10 @@ public:
     // As create_replacing, for the remembered file itself, whatever DOS name it has now.
     DosReply<std::uint16_t> create_replacing(const HostFile& file);
 
+    // Where a save keeps its copy of a file whose directory takes none; empty: nowhere else.
+    void set_state_directory(std::filesystem::path directory) { state_directory_ = std::move(directory); }
+    const std::filesystem::path& state_directory() const { return state_directory_; }
+
     // Test aid: a disk with this many bytes free; writes beyond it are cut short.
     void set_free_space(std::optional<std::uint64_t> bytes) { free_space_ = bytes; }
 
@@ -120,6 +125,7 @@ private:
     std::map<std::uint16_t, std::unique_ptr<OpenFile>> handles_;
     std::unique_ptr<Search> search_;
     std::optional<std::uint64_t> free_space_;
+    std::filesystem::path state_directory_;
     // Every lookup, host_path and dos_name too, goes through it and may give names out.
     std::unique_ptr<dosfs::NameRegistry> names_;
 };

@@ -44,12 +44,18 @@ DosReply<std::unique_ptr<DosStream>> create_host_file(const std::filesystem::pat
 // beside it, made readable by its owner only, that is renamed over it when it can take all
 // of these; otherwise the old file is rewritten in place, its old bytes kept in memory to
 // put back. A brand-new file gets mode 0666 less the umask. An old file rewritten in place
-// must be readable and at most `most_bytes_rewritten_in_place` long, else access_denied.
-DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space);
+// must be readable and at most `most_bytes_rewritten_in_place` long, else access_denied; it
+// is touched only at the close, after a copy of the new text has gone to disk beside it (or
+// into `state_directory` when its directory takes none), and that copy is removed once the
+// file holds the text. Without a place for the copy the close fails, the file untouched.
+DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path,
+                                                           const std::filesystem::path& state_directory,
+                                                           FreeSpace& free_space);
 // The same save of `target`, a name whose symbolic links were followed already (see
 // followable_target): a link found there now has been put in the file's place since, and
 // is not followed; the save is refused.
 DosReply<std::unique_ptr<DosStream>> create_replacing_resolved_file(const std::filesystem::path& target,
+                                                                    const std::filesystem::path& state_directory,
                                                                     FreeSpace& free_space);
 // Far more than the editor's own files; a larger file is refused rather than put at risk.
 constexpr std::uint64_t most_bytes_rewritten_in_place = 16 * 1024 * 1024;

@@ -23,7 +23,7 @@ HostFile DosFileSystem::host_file(std::string_view dos_path) const {
 DosReply<std::uint16_t> DosFileSystem::create_replacing(const HostFile& file) {
     if (file.empty()) return {0, DosError::path_not_found};
     if (handles_.size() >= max_open_handles) return {0, DosError::too_many_open_files};
-    DosReply<std::unique_ptr<DosStream>> stream = create_replacing_file(file.path, free_space_);
+    DosReply<std::unique_ptr<DosStream>> stream = create_replacing_file(file.path, state_directory_, free_space_);
     if (!stream.ok()) return {0, stream.error};
     return add_handle(std::make_unique<OpenFile>(std::move(stream.value)));
 }

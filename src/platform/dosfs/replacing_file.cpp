@@ -1,8 +1,10 @@
 // The file a save writes. It keeps what the old file was: a new file beside the old one
 // replaces it only when the new file can take the old one's owner, group, permission bits
 // and extended attributes, and the old file has no other name; otherwise the old file itself
-// is rewritten, its old bytes kept in memory to put back when the save fails.
+// is rewritten, its old bytes kept in memory to put back when the save fails and a copy of
+// the new text kept on disk while the rewrite runs.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "platform/dosfs/file_metadata.h"
 #include "platform/dosfs/host_file_io.h"
 #include "platform/dosfs/host_links.h"
+#include "platform/emergency_copy.h"
 
 namespace wup::platform::dosfs {
 
@@ -26,6 +29,7 @@ constexpr int temporary_name_attempts = 1000;
 // replaces the old file.
 constexpr mode_t private_mode = 0600;
 constexpr mode_t permission_bits = 07777;
+constexpr mode_t private_directory_mode = 0700;
 
 // The old file as the save found it.
 struct OldFile {
@@ -138,46 +142,124 @@ private:
     bool failed_ = false;
 };
 
+// Where the user may write, a complete copy of the new text stays while the old file is
+// rewritten: a program killed halfway leaves the file torn (new bytes, then old), and the
+// next start on it names the copy. It goes beside the file as NAME.save (NAME.save.1 ...
+// when taken), else into the user's state directory, made 0700 when it is not there yet.
+class KeptCopy {
+public:
+    bool make(std::span<const std::uint8_t> text, const std::filesystem::path& target,
+              const std::filesystem::path& state_directory) {
+        if (keep_at(first_copy_place(target), text)) return true;
+        if (state_directory.empty() || !make_private_directory(state_directory)) return false;
+        std::error_code error;
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(target, error), error);
+        if (error) resolved = target;
+        return keep_at(state_copy_place(state_directory, resolved), text);
+    }
+    // Only the copy made here goes, not a file put under its name meanwhile.
+    void remove() {
+        struct stat now {};
+        if (name_.empty() || lstat(name_.c_str(), &now) != 0 || now.st_dev != device_ || now.st_ino != inode_) return;
+        ::unlink(name_.c_str());
+        name_.clear();
+    }
+
+private:
+    bool keep_at(const std::filesystem::path& place, std::span<const std::uint8_t> text) {
+        CopyName name(place);
+        if (!write_exclusive_copy(name, text)) return false;
+        struct stat info {};
+        name_ = name.c_str();
+        if (lstat(name_.c_str(), &info) == 0) {
+            device_ = info.st_dev;
+            inode_ = info.st_ino;
+        }
+        return true;
+    }
+    static bool make_private_directory(const std::filesystem::path& directory) {
+        std::filesystem::path made;
+        for (const std::filesystem::path& part : directory) {
+            made /= part;
+            if (::mkdir(made.c_str(), private_directory_mode) != 0 && errno != EEXIST) return false;
+        }
+        struct stat info {};
+        return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    std::filesystem::path name_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
+
+// The largest file the process may write, when it is limited (the size limit's signal is
+// ignored, so a write beyond it fails).
+std::optional<std::uint64_t> file_size_limit() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
 // The new bytes go over the old ones; the old file keeps its owner, group, mode, attributes
-// and every name it has. A failed save puts the old bytes, length and times back.
+// and every name it has. The writes are gathered in memory and the file is touched only at
+// the close, once the new text is known whole and its copy is on disk; a failed rewrite
+// puts back the old bytes it overwrote, the old length and the times.
 class RewritingSave final : public DosStream {
 public:
-    RewritingSave(OldFile old, std::vector<std::uint8_t> old_bytes, std::filesystem::path target, FreeSpace& free_space)
+    RewritingSave(OldFile old, std::vector<std::uint8_t> old_bytes, std::filesystem::path target,
+                  std::filesystem::path state_directory, FreeSpace& free_space)
         : fd_(std::move(old.fd)),
           old_info_(old.info),
           old_bytes_(std::move(old_bytes)),
           old_attributes_(read_extended_attributes(fd_.get()).value_or(ExtendedAttributes{})),
           target_(std::move(target)),
+          state_directory_(std::move(state_directory)),
           free_space_(free_space) {}
-    ~RewritingSave() override {
-        if (fd_) roll_back();
-    }
     RewritingSave(const RewritingSave&) = delete;
     RewritingSave& operator=(const RewritingSave&) = delete;
 
     DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
     DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
-        const int fd = fd_.get();
-        const DosReply<std::size_t> reply = dos_write(fd, bytes, free_space_);
-        if (!reply.ok() || reply.value < bytes.size()) failed_ = true;
-        // The file as written so far ends where the last write did, or at a cut.
-        const off_t here = lseek(fd, 0, SEEK_CUR);
-        if (here == -1) failed_ = true;
-        else end_ = bytes.empty() ? here : std::max(end_, here);
-        return reply;
+        // A write beyond the size limit or the free space is cut short, as the disk would.
+        std::uint64_t room = most_bytes_rewritten_in_place;
+        if (const auto limit = file_size_limit()) room = std::min(room, *limit);
+        // A write of nothing sets the file's end at the file pointer.
+        if (bytes.empty()) {
+            if (position_ > room) {
+                failed_ = true;
+                return {0, DosError::write_fault};
+            }
+            text_.resize(position_);
+            return {0};
+        }
+        if (free_space_) room = std::min<std::uint64_t>(room, position_ + *free_space_);
+        const std::size_t allowed =
+            position_ >= room ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), room - position_));
+        if (allowed < bytes.size()) failed_ = true;
+        if (allowed == 0) return {0};
+        if (text_.size() < position_ + allowed) text_.resize(position_ + allowed);
+        std::copy_n(bytes.begin(), allowed, text_.begin() + static_cast<std::ptrdiff_t>(position_));
+        position_ += allowed;
+        if (free_space_) *free_space_ -= allowed;
+        return {allowed};
     }
     DosReply<std::uint32_t> seek(std::uint32_t offset) override {
-        if (lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) == -1) {
-            failed_ = true;
-            return {0, DosError::invalid_handle};
-        }
+        position_ = offset;
         return {offset};
     }
     DosError close() override {
         const int fd = fd_.get();
-        if (failed_ || !still_under_its_name() || ftruncate(fd, end_) != 0) return roll_back();
-        restore_metadata();
-        if (fsync(fd) != 0) return roll_back();
+        if (failed_ || !still_under_its_name()) return DosError::write_fault;
+        KeptCopy copy;
+        if (!copy.make(text_, target_, state_directory_)) return DosError::write_fault;
+        const bool rewritten = write_at(fd, text_, 0) && ftruncate(fd, static_cast<off_t>(text_.size())) == 0;
+        if (rewritten) restore_metadata();
+        if (!rewritten || fsync(fd) != 0) {
+            // A file that could not be put back keeps its copy for the next start to name.
+            if (roll_back()) copy.remove();
+            return DosError::write_fault;
+        }
+        copy.remove();
         if (::close(fd_.release()) != 0 && errno != EINTR) return DosError::write_fault;
         return DosError::none;
     }
@@ -197,18 +279,23 @@ private:
         if (fstat(fd, &now) != 0 || (now.st_mode & permission_bits) == (old_info_.st_mode & permission_bits)) return;
         [[maybe_unused]] const int ignored = fchmod(fd, old_info_.st_mode & permission_bits);
     }
-    // The old bytes go back into blocks the file held already, so they do not count against
-    // the free space of a disk made small.
-    DosError roll_back() {
+    // Only the old bytes that the new text may have overwritten go back, into blocks the
+    // file held already: they neither count against the free space of a disk made small nor
+    // reach beyond the size limit, which the new text kept within. Then the file is cut to
+    // its old length, which never lengthens it.
+    bool roll_back() {
         const int fd = fd_.get();
-        if (ftruncate(fd, old_info_.st_size) == 0 && write_at(fd, old_bytes_, 0)) {
+        const std::span<const std::uint8_t> old_bytes(old_bytes_);
+        const bool restored = write_at(fd, old_bytes.first(std::min(text_.size(), old_bytes.size())), 0) &&
+                              ftruncate(fd, old_info_.st_size) == 0;
+        if (restored) {
             const struct timespec times[2] = {old_info_.st_atim, old_info_.st_mtim};
             [[maybe_unused]] const int ignored = futimens(fd, times);
         }
         restore_metadata();
-        [[maybe_unused]] const int ignored = fsync(fd);
+        const bool synced = fsync(fd) == 0;
         fd_ = FileDescriptor();
-        return DosError::write_fault;
+        return restored && synced;
     }
 
     FileDescriptor fd_;
@@ -216,8 +303,10 @@ private:
     std::vector<std::uint8_t> old_bytes_;
     ExtendedAttributes old_attributes_;
     std::filesystem::path target_;
+    std::filesystem::path state_directory_;
     FreeSpace& free_space_;
-    off_t end_ = 0;
+    std::vector<std::uint8_t> text_;  // the file as the writes leave it
+    std::size_t position_ = 0;
     bool failed_ = false;
 };
 
@@ -238,9 +327,11 @@ DosReply<std::optional<OldFile>> open_old_file(const std::filesystem::path& targ
 
 DosReply<TemporaryFile> create_temporary_beside(const std::filesystem::path& target) {
     const std::filesystem::path directory = target.parent_path();
-    const std::string stem = ".wup-save-" + std::to_string(getpid()) + "-";
+    // Named after the file, so that one left by a program killed before the rename is found
+    // by the next start on that file.
+    const std::string stem = unfinished_save_prefix(target) + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
-        std::filesystem::path temporary = directory / (stem + std::to_string(attempt) + ".tmp");
+        std::filesystem::path temporary = directory / (stem + std::to_string(attempt) + std::string(unfinished_save_suffix));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | common_open_flags, private_mode);
         if (fd == -1 && errno == EEXIST) continue;
         if (fd == -1) return {{}, open_error(errno, DosError::path_not_found)};
@@ -269,12 +360,13 @@ std::unique_ptr<DosStream> replacement_for(const OldFile& old, const std::filesy
 }
 
 DosReply<std::unique_ptr<DosStream>> rewrite_in_place(OldFile old, const std::filesystem::path& target,
+                                                      const std::filesystem::path& state_directory,
                                                       FreeSpace& free_space) {
     // Without its old bytes a failed save could not put the file back.
     if (!old.readable || static_cast<std::uint64_t>(old.info.st_size) > most_bytes_rewritten_in_place) return {nullptr, DosError::access_denied};
     std::optional<std::vector<std::uint8_t>> old_bytes = read_whole(old.fd.get(), old.info.st_size);
     if (!old_bytes) return {nullptr, DosError::access_denied};
-    return {std::make_unique<RewritingSave>(std::move(old), std::move(*old_bytes), target, free_space)};
+    return {std::make_unique<RewritingSave>(std::move(old), std::move(*old_bytes), target, state_directory, free_space)};
 }
 
 // A file mounted over its name (as containers get /etc/hosts) cannot be renamed over: it
@@ -287,13 +379,16 @@ bool is_mount_point(int fd) {
 
 }  // namespace
 
-DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path, FreeSpace& free_space) {
+DosReply<std::unique_ptr<DosStream>> create_replacing_file(const std::filesystem::path& path,
+                                                           const std::filesystem::path& state_directory,
+                                                           FreeSpace& free_space) {
     const DosReply<std::filesystem::path> target = followable_target(path);
     if (!target.ok()) return {nullptr, target.error};
-    return create_replacing_resolved_file(target.value, free_space);
+    return create_replacing_resolved_file(target.value, state_directory, free_space);
 }
 
 DosReply<std::unique_ptr<DosStream>> create_replacing_resolved_file(const std::filesystem::path& target,
+                                                                    const std::filesystem::path& state_directory,
                                                                     FreeSpace& free_space) {
     DosReply<std::optional<OldFile>> old = open_old_file(target);
     if (!old.ok()) return {nullptr, old.error};
@@ -307,7 +402,7 @@ DosReply<std::unique_ptr<DosStream>> create_replacing_resolved_file(const std::f
     if (old.value->info.st_nlink == 1 && !is_mount_point(old.value->fd.get())) {
         if (std::unique_ptr<DosStream> save = replacement_for(*old.value, target, free_space)) return {std::move(save)};
     }
-    return rewrite_in_place(std::move(*old.value), target, free_space);
+    return rewrite_in_place(std::move(*old.value), target, state_directory, free_space);
 }
 
 }  // namespace wup::platform::dosfs

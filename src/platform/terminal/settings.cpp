@@ -86,6 +86,12 @@ SettingsReading read_settings(const std::vector<std::string>& environment) {
         }
     }
 
+    if (const auto value = value_of(environment, "XDG_STATE_HOME"); value && value->starts_with('/')) {
+        settings.state_directory = std::filesystem::path(*value) / "wup";
+    } else if (const auto home = value_of(environment, "HOME"); home && home->starts_with('/')) {
+        settings.state_directory = std::filesystem::path(*home) / ".local" / "state" / "wup";
+    }
+
     if (const auto value = value_of(environment, "WUP_PRINTER"); value && !value->empty()) {
         if (value->front() == '|') {
             const std::string_view command = value->substr(1);

@@ -22,6 +22,8 @@ struct Settings {
     std::uint32_t conventional_kilobytes = 512;  // WUP_CONV_KB
     std::uint16_t ems_pages = 64;  // WUP_EMS_PAGES
     PrinterSink printer;  // WUP_PRINTER: a file, or "|command"
+    // $XDG_STATE_HOME/wup, else ~/.local/state/wup; empty when neither is an absolute path.
+    std::filesystem::path state_directory;
 };
 
 struct SettingsReading {

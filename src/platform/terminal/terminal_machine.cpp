@@ -149,6 +149,7 @@ TerminalStart make_start(const std::vector<std::string>& arguments, const std::v
 
     start.setup.drive_c_root = drive_c;
     start.setup.working_directory = start.working_directory;
+    start.setup.state_directory = reading.settings.state_directory;
     start.setup.conventional_kilobytes = reading.settings.conventional_kilobytes;
     start.setup.ems_pages = reading.settings.ems_pages;
     start.setup.processor = ProcessorClass::i386;

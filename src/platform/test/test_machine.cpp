@@ -18,6 +18,7 @@ MachineSetup machine_setup(const TestMachineSetup& setup) {
     MachineSetup machine;
     machine.drive_c_root = setup.drive_c_root;
     machine.working_directory = setup.working_directory.empty() ? setup.drive_c_root : setup.working_directory;
+    machine.state_directory = setup.state_directory;
     machine.conventional_kilobytes = setup.conventional_kilobytes;
     machine.ems_pages = setup.ems_pages;
     machine.processor = setup.processor;

@@ -42,6 +42,7 @@ struct RecordedLaunch {
 struct TestMachineSetup {
     std::filesystem::path drive_c_root;       // required: a directory the test owns
     std::filesystem::path working_directory;  // defaults to the root
+    std::filesystem::path state_directory;    // the user's state directory; none by default
     std::uint32_t conventional_kilobytes = 512;
     std::uint16_t ems_pages = 64;
     ProcessorClass processor = ProcessorClass::i386;

@@ -50,6 +50,7 @@ protected:
     // A fresh view of the drive, with C:'s current directory at `working` below the root.
     DosFileSystem& dos(const std::filesystem::path& working = {}) {
         systems_.push_back(std::make_unique<DosFileSystem>(root_, working.empty() ? root_ : root_ / working, printer));
+        systems_.back()->set_state_directory(state_directory());
         return *systems_.back();
     }
 
@@ -72,10 +73,14 @@ protected:
         return names;
     }
 
+    // The user's state directory that the drives are given; it is made when a save needs it.
+    std::filesystem::path state_directory() const { return state_.path() / "wup"; }
+
     FakePrinter printer;
 
 private:
     test_support::TemporaryDrive drive_{"dosfs"};
+    test_support::TemporaryDrive state_{"state"};
     const std::filesystem::path& root_ = drive_.path();
     std::vector<std::unique_ptr<DosFileSystem>> systems_;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -113,10 +116,104 @@ TEST_F(SaveFaults, a_save_in_place_never_closed_puts_the_old_file_back) {
         const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
         ASSERT_TRUE(handle.ok());
         ASSERT_EQ(drive.write(handle.value, bytes_of("half")).value, 4u);
-        EXPECT_EQ(contents("other.txt"), "halfold text, longer");  // it is written in place
+        EXPECT_EQ(contents("other.txt"), "the old text, longer") << "touched before the close";
     }
     EXPECT_EQ(contents("notes.txt"), "the old text, longer");
     EXPECT_EQ(host_names(), (Names{"notes.txt", "other.txt"}));
+}
+
+// Under a limit on the size of the files the program writes, with the limit's signal
+// ignored, a write beyond it fails; the save is refused before the file is touched, also
+// when the old file is larger than the limit, and no copy is left behind.
+TEST_F(SaveFaults, a_save_beyond_the_file_size_limit_leaves_a_hard_linked_file_as_it_was) {
+    constexpr rlim_t limit = 20;
+    struct LimitCase {
+        std::string_view behaviour;
+        std::string old_text;
+        std::string new_text;  // the file is 3 bytes longer
+        bool fits;
+    };
+    const LimitCase cases[] = {
+        {"a new file longer than the limit", "short old text", "a new text longer than the limit", false},
+        {"a new file of the limit's size", "short old text", std::string(limit - 3, 'n'), true},
+        {"an old file beyond the limit, the new one within", std::string(40, 'o'), "new", true},
+        {"both beyond the limit", std::string(40, 'o'), std::string(25, 'n'), false},
+    };
+    const fs::file_time_type old_time = fs::file_time_type::clock::now() - std::chrono::hours(50);
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        clear_drive();
+        make_file("notes.txt", c.old_text);
+        fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+        fs::last_write_time(root() / "notes.txt", old_time);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limited = {limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &limited) != 0) _exit(3);
+            const SaveResult result = save(dos(), "NOTES.TXT", c.new_text);
+            _exit(result == saved ? 0 : result == cut_short ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.fits ? 0 : 1) << "0: saved, 1: cut short";
+        EXPECT_EQ(host_names(), (Names{"notes.txt", "other.txt"}));
+        EXPECT_EQ(contents("other.txt"), c.fits ? saved_text(c.new_text) : c.old_text);
+        if (!c.fits) {
+            EXPECT_EQ(fs::last_write_time(root() / "notes.txt"), old_time);
+        }
+    }
+}
+
+// The copy kept while a file is rewritten never opens or replaces a name that is taken.
+TEST_F(SaveFaults, the_copy_kept_during_a_rewrite_takes_a_free_name_and_follows_no_link) {
+    make_file("notes.txt", "the old text");
+    fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+    fs::create_symlink(root() / "elsewhere", root() / "notes.txt.save");
+    make_file("notes.txt.save.1", "an older copy");
+    EXPECT_EQ(save(dos(), "NOTES.TXT", "new"), saved);
+    EXPECT_EQ(host_names(), (Names{"notes.txt", "notes.txt.save", "notes.txt.save.1", "other.txt"}));
+    EXPECT_FALSE(exists("elsewhere")) << "the link was followed";
+    EXPECT_EQ(contents("notes.txt.save.1"), "an older copy");
+    EXPECT_EQ(contents("other.txt"), saved_text("new"));
+}
+
+// The writes to a file rewritten in place are gathered until the close; seeks, writes and
+// cuts leave it as they leave a file replaced by a new one.
+TEST_F(SaveFaults, seeks_writes_and_cuts_leave_a_file_rewritten_in_place_as_a_replaced_one) {
+    for (const bool hard_linked : {false, true}) {
+        SCOPED_TRACE(hard_linked ? "rewritten in place" : "replaced");
+        clear_drive();
+        make_file("notes.txt", "the old text, longer");
+        if (hard_linked) fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+        DosFileSystem& drive = dos();
+        const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
+        ASSERT_TRUE(handle.ok());
+        const auto write = [&](std::string_view text) { return drive.write(handle.value, bytes_of(text)).value; };
+        EXPECT_EQ(write("abcdef"), 6u);
+        EXPECT_EQ(drive.seek(handle.value, 2).value, 2u);
+        EXPECT_EQ(write("X"), 1u);
+        EXPECT_EQ(drive.seek(handle.value, 4).value, 4u);
+        EXPECT_EQ(write(""), 0u);  // the file ends here
+        EXPECT_EQ(drive.seek(handle.value, 6).value, 6u);
+        EXPECT_EQ(write("Z"), 1u);
+        EXPECT_EQ(drive.close(handle.value), DosError::none);
+        EXPECT_EQ(contents("notes.txt"), std::string("abXd\0\0Z", 7));
+    }
+}
+
+// A cut far beyond the end would make the file larger than a rewrite in place may hold.
+TEST_F(SaveFaults, a_cut_beyond_what_a_rewrite_in_place_may_hold_fails_and_leaves_the_file) {
+    make_file("notes.txt", "the old text");
+    fs::create_hard_link(root() / "notes.txt", root() / "other.txt");
+    DosFileSystem& drive = dos();
+    const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
+    ASSERT_TRUE(handle.ok());
+    ASSERT_TRUE(drive.seek(handle.value, static_cast<std::uint32_t>(most_bytes_rewritten_in_place + 1)).ok());
+    EXPECT_FALSE(drive.write(handle.value, {}).ok());
+    EXPECT_EQ(drive.close(handle.value), DosError::write_fault);
+    EXPECT_EQ(contents("other.txt"), "the old text");
 }
 
 struct VanishedCase {
@@ -200,7 +297,7 @@ TEST_F(SaveFaults, a_link_swapped_in_after_the_name_was_checked_is_not_followed)
         fs::create_symlink("theirs/profile", root() / "swap");
         fs::rename(root() / "swap", root() / "notes.txt");
         dosfs::FreeSpace free_space;
-        DosReply<std::unique_ptr<dosfs::DosStream>> save = dosfs::create_replacing_resolved_file(target.value, free_space);
+        DosReply<std::unique_ptr<dosfs::DosStream>> save = dosfs::create_replacing_resolved_file(target.value, state_directory(), free_space);
         if (save.ok()) {
             save.value->write(bytes_of("new"));
             save.value->close();
@@ -269,6 +366,22 @@ TEST_F(SaveFaults, a_file_the_user_may_not_write_or_could_not_put_back_is_refuse
     }
 }
 
+TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_not_rewritten_without_a_place_for_its_copy) {
+    const HostUser who = test_support::ordinary_user();
+    make_file("docs/notes.txt", "the old text");
+    give_to(root() / "docs/notes.txt", who);
+    set_mode("docs", 0555);
+    const SaveResult got = test_support::run_as(who, [&] {
+        DosFileSystem& drive = dos();
+        drive.set_state_directory({});
+        return save(drive, "DOCS\\NOTES.TXT", "the new text");
+    });
+    set_mode("docs", 0755);
+    EXPECT_EQ(got, failed_at_close);
+    EXPECT_EQ(host_names("docs"), Names{"notes.txt"});
+    EXPECT_EQ(contents("docs/notes.txt"), "the old text");
+}
+
 TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_rewritten_and_put_back_on_a_full_disk) {
     const std::pair<std::optional<std::uint64_t>, SaveResult> cases[] = {
         {std::nullopt, saved},
@@ -281,6 +394,7 @@ TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_rewritten_and
         clear_drive();
         make_file("docs/notes.txt", "the old text");
         give_to(root() / "docs/notes.txt", who);
+        give_to(state_directory().parent_path(), who);
         set_mode("docs", 0555);
         const SaveResult got = test_support::run_as(who, [&, room = room] {
             DosFileSystem& drive = dos();
@@ -290,6 +404,13 @@ TEST_F(SaveFaults, a_file_in_a_directory_the_user_may_not_write_is_rewritten_and
         set_mode("docs", 0755);
         EXPECT_EQ(got, result);
         EXPECT_EQ(host_names("docs"), Names{"notes.txt"});
+        if (result == saved) {
+            // The copy kept during the rewrite went into the state directory, made private.
+            struct stat state {};
+            ASSERT_EQ(stat(state_directory().c_str(), &state), 0);
+            EXPECT_EQ(state.st_mode & 07777, 0700u);
+            EXPECT_TRUE(fs::is_empty(state_directory())) << "the copy was left";
+        }
         EXPECT_EQ(contents("docs/notes.txt"), result == saved ? saved_text("the new text") : "the old text");
     }
 }

@@ -154,6 +154,7 @@ TEST_F(SaveKeepsFile, the_saved_file_keeps_its_owner_group_mode_and_names) {
         if (c.hard_linked) fs::create_hard_link(root() / "docs/notes.txt", root() / "docs/other.txt");
         if (c.directory_writable) give_to(root() / "docs", who);
         else set_mode("docs", 0555);
+        give_to(state_directory().parent_path(), who);
         const struct stat before = info("docs/notes.txt");
         const Names names = c.hard_linked ? Names{"notes.txt", "other.txt"} : Names{"notes.txt"};
 

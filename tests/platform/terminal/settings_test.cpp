@@ -67,6 +67,26 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(Settings, the_state_directory_is_wup_under_XDG_STATE_HOME_else_under_HOME) {
+    struct StateCase {
+        std::vector<std::string> environment;
+        std::filesystem::path state_directory;
+    };
+    const StateCase cases[] = {
+        {{"HOME=/home/u"}, "/home/u/.local/state/wup"},
+        {{"XDG_STATE_HOME=/var/u", "HOME=/home/u"}, "/var/u/wup"},
+        // A relative or empty XDG_STATE_HOME is not to be used.
+        {{"XDG_STATE_HOME=state", "HOME=/home/u"}, "/home/u/.local/state/wup"},
+        {{"XDG_STATE_HOME=", "HOME=/home/u"}, "/home/u/.local/state/wup"},
+        {{"HOME=relative"}, ""},
+        {{}, ""},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.environment.empty() ? "nothing set" : c.environment.front());
+        EXPECT_EQ(read_settings(c.environment).settings.state_directory, c.state_directory);
+    }
+}
+
 TEST(Settings, warning_names_the_default_that_is_used) {
     const SettingsReading reading = read_settings({"WUP_CONV_KB=lots", "WUP_EMS_PAGES=many"});
     ASSERT_EQ(reading.warnings.size(), 2u);
