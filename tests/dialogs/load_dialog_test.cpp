@@ -140,7 +140,8 @@ TEST(LoadDialog, a_64000_byte_file_loads_whole) {
     run.machine.press(keys::enter);
     ASSERT_EQ(load_file(run.editor), Next::start_document);
     document_start_sequence(run.editor);
-    EXPECT_EQ(run.editor.state.active.byte_count, 64002u);
+    // Its one line is ended, and the empty last line follows.
+    EXPECT_EQ(run.editor.state.active.byte_count, 64004u);
 }
 
 // A directory may hold two host files whose names differ only in case; the one a name typed
@@ -384,12 +385,13 @@ struct SizeCase {
     std::string_view behaviour;
     std::string tail;  // after 64000 bytes of x
     bool loads;
+    std::size_t added = 0;  // bytes the loaded document holds beyond the file's
 };
 
 TEST(LoadDialog, a_file_past_64000_bytes_loads_only_when_what_follows_is_the_end_mark_of_a_save) {
     const SizeCase cases[] = {
-        {"an end-of-file byte", "\x1A", true},
-        {"CR LF and the end-of-file byte", "\r\n\x1A", true},
+        {"an end-of-file byte", "\x1A", true, 4},
+        {"CR LF and the end-of-file byte", "\r\n\x1A", true, 2},
         {"any other byte", "x", false},
         {"LF and the end-of-file byte", "\n\x1A", false},
         {"CR LF end-of-file and one more byte", "\r\n\x1Ax", false},
@@ -407,7 +409,7 @@ TEST(LoadDialog, a_file_past_64000_bytes_loads_only_when_what_follows_is_the_end
         }
         ASSERT_EQ(load_file(run.editor), Next::start_document);
         document_start_sequence(run.editor);
-        EXPECT_EQ(run.editor.state.active.byte_count, max_file_bytes + c.tail.size() + 2);
+        EXPECT_EQ(run.editor.state.active.byte_count, max_file_bytes + c.tail.size() + c.added);
     }
 }
 
