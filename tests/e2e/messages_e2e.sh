@@ -5,23 +5,27 @@
 # screen covers it, and comes again once the editor has ended.
 source "$(dirname "$0")/lib.sh" "$1"
 
+# The command typed may take more than one row (a long path to the program): the message is
+# found by its text, not by its row.
+expect_line() { screen | grep -Eq -- "$1" || fail "no line /$1/"; }
+
 start_session
 
 type_line "TERM=xterm-kitty $WUP; echo \"exit code \$?\""
 wait_for '^exit code 1$'
-expect_row 1 '^wup: unknown terminal type "xterm-kitty"$'
+expect_line '^wup: unknown terminal type "xterm-kitty"$'
 pass "an unknown terminal type"
 
 clear_screen
 type_line "env -u TERM $WUP; echo \"exit code \$?\""
 wait_for '^exit code 1$'
-expect_row 1 '^wup: unknown terminal type \(TERM is not set\)$'
+expect_line '^wup: unknown terminal type \(TERM is not set\)$'
 pass "no terminal type"
 
 clear_screen
 type_line "TERM=dumb $WUP; echo \"exit code \$?\""
 wait_for 'exit code 1$'
-expect_row 1 '^Sorry, need ega\+ monitor\.\.\.'
+expect_line '^Sorry, need ega\+ monitor\.\.\.'
 pass "a terminal without colours"
 
 clear_screen
