@@ -153,7 +153,7 @@ void draw_text_row(std::span<const std::uint8_t> text, const WindowRecord& recor
         if (record.scroll_column < characters.size()) {
             for (std::size_t at = record.scroll_column; column < width && at < characters.size(); ++at) {
                 const std::uint8_t byte = characters[at];
-                // A CR inside the text (a file's last byte) ends the row as well.
+                // A CR inside a line's text ends the row as well.
                 if (byte == carriage_return) break;
                 screen.put(row, first_column + column++, byte < end_of_file_mark ? shown_as_space : byte, colour);
                 if (byte == end_of_file_mark) break;

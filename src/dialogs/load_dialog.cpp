@@ -62,6 +62,8 @@ void refuse(Editor& editor, std::string_view message) {
 
 enum class Taken { cancelled, chosen, start_over };
 
+void draw_load_dialog(Editor& editor) { draw_file_dialog(editor, boxes::load_dialog, "LOAD:", 37, "Load"); }
+
 // A name that was found is taken only when its file can be read and fits a document, so
 // that loading it never ends the program.
 std::optional<std::string_view> refusal_for(Editor& editor, const DialogName& name, std::uint32_t size) {
@@ -119,6 +121,8 @@ Taken take_name(Editor& editor, DialogName& name) {
         }
         if (const std::optional<std::string_view> refusal = size ? refusal_for(editor, name, *size) : not_found) {
             record.name_length = old_length;
+            // The picker's box, gone again, took a piece of the dialog's frame with it.
+            if (to_picker) draw_load_dialog(editor);
             refuse(editor, *refusal);
             continue;
         }
@@ -141,7 +145,7 @@ bool load_dialog(Editor& editor) {
     for (;;) {
         DialogName name{};
         state.start.new_document = false;
-        draw_file_dialog(editor, boxes::load_dialog, "LOAD:", 37, "Load");
+        draw_load_dialog(editor);
         write_starting_text(editor);
         const Taken taken = take_name(editor, name);
         // After the picker the dialog starts over, its box growing again over the old one.

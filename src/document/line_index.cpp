@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint8_t carriage_return = 0x0D;
 constexpr std::uint8_t line_feed = 0x0A;
+constexpr std::uint8_t end_of_file = 0x1A;
 constexpr std::uint16_t empty_document_lines = 40;
 
 void require_store_and_index(std::span<const std::uint8_t> text, std::size_t bytes, const WindowRecord& record,
@@ -22,6 +23,51 @@ void require_store_and_index(std::span<const std::uint8_t> text, std::size_t byt
 
 std::string line_fault(std::size_t line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
+}
+
+// Indexes `size` bytes of text in the store and appends the CR LF that ends the last line.
+void index_text(std::span<std::uint8_t> text, std::uint32_t size, WindowRecord& record) {
+    const std::uint8_t* const bytes = text.data();
+    std::uint32_t line_start = 0;
+    std::uint16_t line_count = 0;
+    for (;;) {
+        const std::uint8_t* const found = std::find(bytes + line_start, bytes + size, carriage_return);
+        const auto cr = static_cast<std::uint32_t>(found - bytes);
+        // A CR that is the text's last byte stays inside the last line, before the CR LF
+        // appended below.
+        if (cr + 1 >= size) break;
+        const std::uint32_t end = bytes[cr + 1] == line_feed ? cr + 2 : cr + 1;
+        record.index[line_count++] =
+            LineEntry{static_cast<std::uint16_t>(line_start), static_cast<std::uint16_t>(end - line_start)};
+        line_start = end;
+    }
+    text[size] = carriage_return;
+    text[size + 1] = line_feed;
+    record.index[line_count++] =
+        LineEntry{static_cast<std::uint16_t>(line_start), static_cast<std::uint16_t>(size - line_start + 2)};
+    record.line_count = line_count;
+    record.byte_count = size + 2;
+}
+
+// A file's last line that has no line break of its own gets one, so that it can be typed on:
+// the last line of the document, where typing is refused, then follows it empty. An empty
+// file becomes one empty line. The end mark 1Ah that ends a DOS text at its very end is
+// looked past, so that a file as a save writes it (the text, CR LF, 1Ah) loads as before; a
+// final lone CR, which the index keeps inside the last line, becomes the line's end with an
+// LF. Returns the size of the text now.
+std::uint32_t end_last_line(std::span<std::uint8_t> text, std::uint32_t size, LineEnds ends) {
+    std::uint32_t end = size;
+    if (ends == LineEnds::cr_lf && end > 0 && text[end - 1] == end_of_file) --end;
+    if (end >= 2 && text[end - 2] == carriage_return && text[end - 1] == line_feed) return size;
+    if (end > 0 && text[end - 1] == carriage_return) {
+        // Before the end mark the CR ends its line already.
+        if (end < size) return size;
+        text[size] = line_feed;
+        return size + 1;
+    }
+    text[size] = carriage_return;
+    text[size + 1] = line_feed;
+    return size + 2;
 }
 
 }  // namespace
@@ -49,28 +95,15 @@ void build_index_from_text(std::span<std::uint8_t> text, std::uint32_t size, Win
     // The loaders refuse longer files before they are read.
     if (size > max_loaded_bytes) throw std::invalid_argument("build_index_from_text: more than 64003 bytes of text");
     require_store_and_index(text, std::size_t{size} + 2, record, "build_index_from_text");
-
-    const std::uint8_t* const bytes = text.data();
-    std::uint32_t line_start = 0;
-    std::uint16_t line_count = 0;
-    for (;;) {
-        const std::uint8_t* const found = std::find(bytes + line_start, bytes + size, carriage_return);
-        const auto cr = static_cast<std::uint32_t>(found - bytes);
-        // A CR that is the text's last byte stays inside the last line, before the CR LF
-        // appended below.
-        if (cr + 1 >= size) break;
-        const std::uint32_t end = bytes[cr + 1] == line_feed ? cr + 2 : cr + 1;
-        record.index[line_count++] =
-            LineEntry{static_cast<std::uint16_t>(line_start), static_cast<std::uint16_t>(end - line_start)};
-        line_start = end;
-    }
-    text[size] = carriage_return;
-    text[size + 1] = line_feed;
-    record.index[line_count++] =
-        LineEntry{static_cast<std::uint16_t>(line_start), static_cast<std::uint16_t>(size - line_start + 2)};
-    record.line_count = line_count;
-    record.byte_count = size + 2;
+    index_text(text, size, record);
 }
+
+void build_index_from_file(std::span<std::uint8_t> text, std::uint32_t size, LineEnds ends, WindowRecord& record) {
+    if (size > max_loaded_bytes) throw std::invalid_argument("build_index_from_file: more than 64003 bytes of text");
+    require_store_and_index(text, std::size_t{size} + 4, record, "build_index_from_file");
+    index_text(text, end_last_line(text, size, ends), record);
+}
+
 
 std::uint16_t terminator_length(std::span<const std::uint8_t> text, const LineEntry& line) {
     const std::size_t end = std::size_t{line.offset} + line.length;

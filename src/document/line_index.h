@@ -26,6 +26,11 @@ void build_empty_document(std::span<std::uint8_t> text, WindowRecord& record);
 // Both builders throw std::invalid_argument for a record without an index, a store too small
 // for the result, or (here) more than max_loaded_bytes of text.
 void build_index_from_text(std::span<std::uint8_t> text, std::uint32_t size, WindowRecord& record);
+// The same for a file as the document start sequence reads it (`size` bytes, held with CR LF
+// line ends): a last line without a line break of its own, or an empty file, first gets one,
+// so that its text can be typed on and the empty last line follows it. The byte count is then
+// up to size + 4.
+void build_index_from_file(std::span<std::uint8_t> text, std::uint32_t size, LineEnds ends, WindowRecord& record);
 
 // Bytes of a line's terminator: 2 for CR LF, 1 for a lone CR (a line read from a file),
 // 0 for a line that has neither (a broken index).

@@ -70,7 +70,7 @@ void read_file(Editor& editor, std::span<std::uint8_t> text) {
         held = read.value;
     }
     record.host_file = dos.host_file(file_name_of(record));
-    build_index_from_text(text, static_cast<std::uint32_t>(held), record);
+    build_index_from_file(text, static_cast<std::uint32_t>(held), record.line_ends, record);
 }
 
 }  // namespace

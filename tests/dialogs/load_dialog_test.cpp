@@ -140,7 +140,8 @@ TEST(LoadDialog, a_64000_byte_file_loads_whole) {
     run.machine.press(keys::enter);
     ASSERT_EQ(load_file(run.editor), Next::start_document);
     document_start_sequence(run.editor);
-    EXPECT_EQ(run.editor.state.active.byte_count, 64002u);
+    // Its one line is ended, and the empty last line follows.
+    EXPECT_EQ(run.editor.state.active.byte_count, 64004u);
 }
 
 // A directory may hold two host files whose names differ only in case; the one a name typed
@@ -380,16 +381,61 @@ TEST(LoadDialog, a_choice_from_the_picker_is_checked_again_and_a_refusal_leaves_
     }
 }
 
+// The picker's box reaches over the dialog's frame; when the name chosen in it is refused, the
+// message stands in a whole dialog again.
+TEST(LoadDialog, a_refused_choice_from_the_picker_shows_its_message_in_a_whole_dialog) {
+    struct Case {
+        std::string_view behaviour;
+        std::string content;
+        bool vanishes;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"a Linux text file over 64000 bytes with CR LF", std::string(32001, '\n'), false, "File too large..."},
+        {"a file gone once chosen", "x", true, "File Not Found..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        LoadRun run("OLD.TXT");
+        run.drive.write("PICK.TXT", c.content);
+        run.machine.type("*.TXT");
+        run.machine.press({keys::enter, keys::enter});
+        run.machine.on_wait_key([&] {
+            if (c.vanishes && run.machine.keys_left() == 1) std::filesystem::remove(run.drive.path() / "PICK.TXT");
+        });
+        std::vector<std::string> rows;
+        run.machine.on_tone([&] {
+            for (int row = 9; row <= 15; ++row) rows.push_back(run.machine.text(row, 16, 48));
+        });
+        EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // the field waits again
+        const std::string inside(46, ' ');
+        const std::string line(46, '\xCD');
+        const std::vector<std::string> dialog = {
+            "\xC9" + line + "\xBB",
+            "\xBA" + std::string(20, ' ') + "LOAD:" + std::string(21, ' ') + "\xBA",
+            "\xBA" + inside + "\xBA",
+            "\xBA FILE: " + std::string(c.message) + std::string(38 - c.message.size() + 1, ' ') + "\xBA",
+            "\xBA " + std::string(44, '\xC4') + " \xBA",
+            "\xBA Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Load \xBA",
+            "\xC8" + line + "\xBC",
+        };
+        EXPECT_EQ(rows, dialog);
+        EXPECT_EQ(run.name(), "OLD.TXT");
+        EXPECT_EQ(run.refusal_beeps(), 1);
+    }
+}
+
 struct SizeCase {
     std::string_view behaviour;
     std::string tail;  // after 64000 bytes of x
     bool loads;
+    std::size_t added = 0;  // bytes the loaded document holds beyond the file's
 };
 
 TEST(LoadDialog, a_file_past_64000_bytes_loads_only_when_what_follows_is_the_end_mark_of_a_save) {
     const SizeCase cases[] = {
-        {"an end-of-file byte", "\x1A", true},
-        {"CR LF and the end-of-file byte", "\r\n\x1A", true},
+        {"an end-of-file byte", "\x1A", true, 4},
+        {"CR LF and the end-of-file byte", "\r\n\x1A", true, 2},
         {"any other byte", "x", false},
         {"LF and the end-of-file byte", "\n\x1A", false},
         {"CR LF end-of-file and one more byte", "\r\n\x1Ax", false},
@@ -407,7 +453,7 @@ TEST(LoadDialog, a_file_past_64000_bytes_loads_only_when_what_follows_is_the_end
         }
         ASSERT_EQ(load_file(run.editor), Next::start_document);
         document_start_sequence(run.editor);
-        EXPECT_EQ(run.editor.state.active.byte_count, max_file_bytes + c.tail.size() + 2);
+        EXPECT_EQ(run.editor.state.active.byte_count, max_file_bytes + c.tail.size() + c.added);
     }
 }
 

@@ -70,6 +70,59 @@ TEST(LineIndex, loaded_text_is_split_at_every_line_break_and_ends_in_an_appended
     }
 }
 
+struct FileIndexCase {
+    const char* name;
+    std::string text;
+    LineEnds ends;
+    std::vector<LineEntry> lines;
+    std::uint32_t byte_count;
+};
+
+TEST(LineIndex, a_loaded_file_keeps_its_lines_and_gets_an_empty_last_line_after_them) {
+    const FileIndexCase cases[] = {
+        {"empty file", "", LineEnds::cr_lf, {{0, 2}, {2, 2}}, 4},
+        {"no line break", "AB", LineEnds::cr_lf, {{0, 4}, {4, 2}}, 6},
+        {"ends in CR LF", "AB\r\n", LineEnds::cr_lf, {{0, 4}, {4, 2}}, 6},
+        {"ends in CR LF CR LF", "AB\r\n\r\n", LineEnds::cr_lf, {{0, 4}, {4, 2}, {6, 2}}, 8},
+        {"a final lone CR ends its line", "A\rB\r", LineEnds::cr_lf, {{0, 2}, {2, 3}, {5, 2}}, 7},
+        {"a file of one CR", "\r", LineEnds::cr_lf, {{0, 2}, {2, 2}}, 4},
+        {"LF alone is no line break", "A\nB\n", LineEnds::cr_lf, {{0, 6}, {6, 2}}, 8},
+        // The end mark of a DOS text is looked past: a saved file loads as it always did.
+        {"end mark after CR LF", "AB\r\n\x1A", LineEnds::cr_lf, {{0, 4}, {4, 3}}, 7},
+        {"end mark after a lone CR", "AB\r\x1A", LineEnds::cr_lf, {{0, 3}, {3, 3}}, 6},
+        {"end mark after the text", "AB\x1A", LineEnds::cr_lf, {{0, 5}, {5, 2}}, 7},
+        {"end mark alone", "\x1A", LineEnds::cr_lf, {{0, 3}, {3, 2}}, 5},
+        {"end mark inside the last line", "A\r\n\x1A" "B", LineEnds::cr_lf, {{0, 3}, {3, 4}, {7, 2}}, 9},
+        // In a Linux text 1Ah is a character like any other.
+        {"1Ah in a Linux text's last line", "AB\r\n\x1A", LineEnds::lf, {{0, 4}, {4, 3}, {7, 2}}, 9},
+        {"Linux text without its last line end", "A\r\nB", LineEnds::lf, {{0, 3}, {3, 3}, {6, 2}}, 8},
+    };
+    for (const FileIndexCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        std::copy(c.text.begin(), c.text.end(), doc.store.begin());
+        build_index_from_file(doc.store, static_cast<std::uint32_t>(c.text.size()), c.ends, doc.record);
+        EXPECT_EQ(doc.lines(), c.lines);
+        EXPECT_EQ(doc.record.byte_count, c.byte_count);
+        EXPECT_EQ(std::string(doc.store.begin(), doc.store.begin() + static_cast<std::ptrdiff_t>(c.text.size())), c.text);
+        EXPECT_EQ(doc.fault(), std::nullopt);
+    }
+}
+
+TEST(LineIndex, a_loaded_file_of_the_largest_size_fits_the_store_and_a_larger_one_is_refused) {
+    Document doc;
+    const std::string text(max_loaded_bytes, 'x');
+    std::copy(text.begin(), text.end(), doc.store.begin());
+    build_index_from_file(doc.store, max_loaded_bytes, LineEnds::cr_lf, doc.record);
+    EXPECT_EQ(doc.record.byte_count, max_loaded_bytes + 4);
+    EXPECT_EQ(doc.lines(), (std::vector<LineEntry>{{0, max_loaded_bytes + 2}, {max_loaded_bytes + 2, 2}}));
+    EXPECT_EQ(doc.fault(), std::nullopt);
+    EXPECT_THROW(build_index_from_file(doc.store, max_loaded_bytes + 1, LineEnds::cr_lf, doc.record),
+                 std::invalid_argument);
+    std::vector<std::uint8_t> small(12);
+    EXPECT_THROW(build_index_from_file(small, 10, LineEnds::cr_lf, doc.record), std::invalid_argument);
+}
+
 TEST(LineIndex, full_size_files_load_with_any_number_of_lines) {
     struct Big {
         const char* name;

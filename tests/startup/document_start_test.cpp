@@ -52,7 +52,7 @@ TEST(DocumentStart, a_new_document_is_40_empty_lines_named_after_the_default_dri
     EXPECT_EQ(run.machine.text(24, 1, 5), "Line:");
 }
 
-TEST(DocumentStart, a_named_file_is_read_whole_and_indexed_with_cr_lf_after_it) {
+TEST(DocumentStart, a_named_file_is_read_whole_and_its_last_line_ended_before_the_empty_last_line) {
     StartedEditor run(with_tail(" notes.txt"));
     const std::string content = "AB\r\nCD\rE";
     run.drive.write("notes.txt", content);
@@ -62,9 +62,9 @@ TEST(DocumentStart, a_named_file_is_read_whole_and_indexed_with_cr_lf_after_it) 
     const WindowRecord& record = state.active;
     EXPECT_FALSE(state.start.new_document);
     EXPECT_EQ(name_of(record), "NOTES.TXT");
-    EXPECT_EQ(record.byte_count, content.size() + 2);
-    EXPECT_EQ(record.line_count, 3);
-    EXPECT_EQ(run.bytes(0, content.size() + 3), content + std::string("\r\n\0", 3));
+    EXPECT_EQ(record.byte_count, content.size() + 4);
+    EXPECT_EQ(record.line_count, 4);
+    EXPECT_EQ(run.bytes(0, content.size() + 5), content + std::string("\r\n\r\n\0", 5));
     EXPECT_EQ(check_invariants(run.text(), record), std::nullopt);
     // The count drawn is the file's size, before the CR LF was added.
     EXPECT_EQ(run.machine.text(23, 1, 10), "8 bytes   ");
@@ -207,14 +207,15 @@ struct CommandLineFileCase {
     std::string_view behaviour;
     std::string content;
     std::string_view console;  // after the banner; empty: the file loads
+    std::size_t added = 0;      // bytes the loaded document holds beyond the file's
 };
 
 TEST(DocumentStart, a_file_named_at_start_loads_when_its_text_fits_without_the_end_mark_of_a_save) {
     const std::string full(max_file_bytes, 'x');
     const CommandLineFileCase cases[] = {
-        {"64000 bytes", full, ""},
-        {"64000 bytes and the end-of-file byte", full + "\x1A", ""},
-        {"64000 bytes, CR LF and the end-of-file byte", full + "\r\n\x1A", ""},
+        {"64000 bytes", full, "", 4},
+        {"64000 bytes and the end-of-file byte", full + "\x1A", "", 4},
+        {"64000 bytes, CR LF and the end-of-file byte", full + "\r\n\x1A", "", 2},
         {"64001 bytes of text", full + "x", "File too large"},
         {"64000 bytes, LF and the end-of-file byte", full + "\n\x1A", "File too large"},
     };
@@ -229,7 +230,7 @@ TEST(DocumentStart, a_file_named_at_start_loads_when_its_text_fits_without_the_e
             continue;
         }
         document_start_sequence(run.editor);
-        EXPECT_EQ(run.editor.state.active.byte_count, c.content.size() + 2);
+        EXPECT_EQ(run.editor.state.active.byte_count, c.content.size() + c.added);
         EXPECT_EQ(check_invariants(run.text(), run.editor.state.active), std::nullopt);
     }
 }

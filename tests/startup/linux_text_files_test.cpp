@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "document/document_memory.h"
 #include "document/line_ends.h"
@@ -54,9 +55,12 @@ TEST(LinuxTextFiles, a_file_is_held_with_cr_lf_and_saved_with_the_line_ends_it_c
         {"CR LF", "one\r\ntwo\r\n", LineEnds::cr_lf, "Xone\r\ntwo\r\n\x1A"},
         {"mixed: CR LF and LF", "one\r\ntwo\nthree\r\n", LineEnds::cr_lf, "Xone\r\ntwo\nthree\r\n\x1A"},
         {"lone CRs", "one\rtwo\r", LineEnds::cr_lf, "Xone\rtwo\r\n\x1A"},
-        // A single line is the document's last, where typing is refused.
-        {"no line end at all", "one", LineEnds::cr_lf, "one\r\n\x1A"},
-        {"empty", "", LineEnds::cr_lf, "\r\n\x1A"},
+        // The text without a line end is a line of its own, before the empty last line.
+        {"no line end at all", "one", LineEnds::cr_lf, "Xone\r\n\x1A"},
+        {"empty", "", LineEnds::cr_lf, "X\r\n\x1A"},
+        {"a final lone CR", "one\r", LineEnds::cr_lf, "Xone\r\n\x1A"},
+        {"no line end before the end-of-file byte", "one\x1A", LineEnds::cr_lf, "Xone\r\n\x1A"},
+        {"the end of a save", "one\r\n\x1A", LineEnds::cr_lf, "Xone\r\n\x1A"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,6 +72,48 @@ TEST(LinuxTextFiles, a_file_is_held_with_cr_lf_and_saved_with_the_line_ends_it_c
         run.machine.press({keys::f(1), keys::enter, keys::alt('x')});
         EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 0);
         EXPECT_EQ(host_file(run.drive.path() / "notes.txt"), c.saved);
+    }
+}
+
+// Nothing typed: the file is written as the same text always was, its added last line dropped
+// with the other blank bytes at the end.
+TEST(LinuxTextFiles, a_file_saved_without_an_edit_keeps_the_form_it_was_saved_in_before) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\r\n\x1A"},
+        {"one", "one\r\n\x1A"},
+        {"one\r", "one\r\n\x1A"},
+        {"one\x1A", "one\r\n\x1A"},
+        {"one\r\n\x1A", "one\r\n\x1A"},
+        {"one\ntwo", "one\ntwo\n"},
+    };
+    for (const auto& [content, saved] : cases) {
+        SCOPED_TRACE(content);
+        StartupMachine run(with_tail(" notes.txt"));
+        run.drive.write("notes.txt", content);
+        run.machine.press({keys::f(1), keys::enter, keys::alt('x')});
+        EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 0);
+        EXPECT_EQ(host_file(run.drive.path() / "notes.txt"), saved);
+    }
+}
+
+// F8 reads the file through the same start as the command line does.
+TEST(LinuxTextFiles, a_file_without_a_line_end_loaded_with_f8_can_be_typed_on) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "X\r\n\x1A"},
+        {"one", "Xone\r\n\x1A"},
+        {"one\ntwo", "Xone\ntwo\n"},
+    };
+    for (const auto& [content, saved] : cases) {
+        SCOPED_TRACE(content);
+        StartupMachine run;
+        run.drive.write("notes.txt", content);
+        run.machine.press(keys::f(8));
+        run.machine.type("NOTES.TXT");
+        run.machine.press(keys::enter);
+        run.machine.type("X");
+        run.machine.press({keys::f(1), keys::enter, keys::alt('x')});
+        EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 0);
+        EXPECT_EQ(host_file(run.drive.path() / "notes.txt"), saved);
     }
 }
 
@@ -83,8 +129,8 @@ TEST(LinuxTextFiles, in_memory_every_lf_is_a_cr_lf_and_the_byte_count_says_so) {
 
     EXPECT_EQ(record.line_ends, LineEnds::lf);
     const std::span<const std::uint8_t> text = document_text(run.editor, record);
-    EXPECT_EQ(std::string(text.begin(), text.begin() + record.byte_count), "one\r\ntwo\r\n");
-    EXPECT_EQ(record.line_count, 2);
+    EXPECT_EQ(std::string(text.begin(), text.begin() + record.byte_count), "one\r\ntwo\r\n\r\n");
+    EXPECT_EQ(record.line_count, 3);
     EXPECT_EQ(run.machine.text(23, 1, 9), "8 bytes  ");  // as held, before the start adds a line end
 }
 

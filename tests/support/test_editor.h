@@ -37,8 +37,8 @@ struct TestEditor : EditorOnTestMachine {
         return {record.file_name.begin(), record.file_name.begin() + record.name_length};
     }
 
-    // Gives the active record a store holding `bytes`, indexed as a file read at start-up
-    // would be (CR LF appended after the last line).
+    // Gives the active record a store holding `bytes`, indexed by the index builder: CR LF
+    // appended after the last line, which is the document's last.
     void give_document(std::string_view bytes) {
         WindowRecord& record = editor.state.active;
         if (record.text_segment == 0) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "document/editing.h"
+#include "document/window_record.h"
+#include "platform/terminal/screen_view.h"
 #include "tools/help_file_format.h"
 
 namespace wup {
@@ -57,6 +60,43 @@ TEST(BuiltHelpFile, every_page_has_text) {
             words = words || text.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos;
         }
         EXPECT_TRUE(words) << "page " << page;
+    }
+}
+
+// The text of a page as it shows, its records one a line.
+std::string page_text(const std::string& file, std::size_t page) {
+    std::string text;
+    for (std::size_t r = 0; r < help_file::records_per_page; ++r) text += record(file, page, r).substr(0, 78) + "\n";
+    return text;
+}
+
+TEST(BuiltHelpFile, the_pages_give_the_limits_the_program_keeps) {
+    struct Statement {
+        const char* what;
+        std::size_t page;
+        std::string text;
+    };
+    const Statement statements[] = {
+        {"the terminal size the screen needs", 30, "needs 80 x " + std::to_string(platform::fewest_rows) + " cells"},
+        {"the bytes a document holds", 29, "holds up to " + std::to_string(max_file_bytes) + " bytes"},
+        {"the edit size limit", 29, "passed " + std::to_string(edit_size_limit) + " bytes"},
+    };
+    const std::string file = built_help_file();
+    ASSERT_EQ(file.size(), help_file::file_bytes);
+    for (const Statement& s : statements) {
+        EXPECT_NE(page_text(file, s.page).find(s.text), std::string::npos) << s.what << ": " << s.text;
+    }
+}
+
+// A terminal's bell has one sound: no page may tell high tones from low beeps.
+TEST(BuiltHelpFile, no_page_speaks_of_sounds_the_terminal_bell_cannot_make) {
+    const std::string file = built_help_file();
+    ASSERT_EQ(file.size(), help_file::file_bytes);
+    for (std::size_t page = 0; page < help_file::page_count; ++page) {
+        const std::string text = page_text(file, page);
+        for (const char* sound : {"tone", "low beep", "high beep"}) {
+            EXPECT_EQ(text.find(sound), std::string::npos) << "page " << page << " speaks of a " << sound;
+        }
     }
 }
 
