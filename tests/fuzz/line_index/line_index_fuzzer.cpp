@@ -162,7 +162,9 @@ Call choose_call(FuzzedDataProvider& input, const Document& document) {
     call.count = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::uint16_t>(0, 80)
                                      : input.ConsumeIntegral<std::uint16_t>();
     call.character = input.ConsumeIntegral<std::uint8_t>();
-    call.left_margin = input.ConsumeIntegralInRange<std::uint16_t>(0, 300);
+    // F3 and F4 keep the left margin from 1 to 44, inside the single window; 0 is the margin a
+    // split refuses.
+    call.left_margin = input.ConsumeIntegralInRange<std::uint16_t>(0, 44);
     return call;
 }
 
