@@ -72,3 +72,26 @@ expect_edit_screen 29
 keys M-x
 wait_for '^exit code 0$'
 pass "a missing interpreter"
+
+# Without COMSPEC, F9 runs SHELL, the whole of it: a blank in its path does not end it.
+mkdir -p "$WORK/drive" "$WORK/my shell"
+printf '#!/bin/sh\necho "the whole SHELL" > "%s/mark"\n' "$WORK" > "$WORK/my shell/sh"
+printf '#!/bin/sh\necho "a program named by part of SHELL" > "%s/mark"\n' "$WORK" > "$WORK/my"
+chmod +x "$WORK/my shell/sh" "$WORK/my"
+cp "$WORK/notes.txt" "$WORK/drive/notes.txt"
+rm -f "$WORK/mark"
+clear_screen
+type_line "cd drive; SHELL='$WORK/my shell/sh' WUP_DRIVE_C=. $WUP notes.txt; echo \"exit code \$?\"; cd .."
+wait_for 'NOTES\.TXT'
+keys F9
+tries=0
+until [ -s "$WORK/mark" ]; do
+  tries=$((tries + 1))
+  [ $tries -gt 100 ] && fail "F9 ran nothing"
+  sleep 0.1
+done
+grep -qx 'the whole SHELL' "$WORK/mark" || fail "F9 ran: $(cat "$WORK/mark")"
+expect_edit_screen 29
+keys M-x
+wait_for '^exit code 0$'
+pass "SHELL with a blank in its path"
