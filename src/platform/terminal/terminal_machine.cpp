@@ -21,6 +21,7 @@
 #include "platform/terminal/environment_block.h"
 #include "platform/terminal/host_clock.h"
 #include "platform/terminal/host_shell.h"
+#include "platform/terminal/ignored_signals.h"
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/settings.h"
 #include "platform/terminal/small_terminal_notice.h"
@@ -165,6 +166,7 @@ struct TerminalMachine::Parts {
           console([](std::string_view text) { write_to(STDOUT_FILENO, text); }, screen.utf8(),
                   ::isatty(STDOUT_FILENO) == 1) {}
 
+    IgnoredSignals ignored;
     TtyModes tty;
     CrashRescue rescue{tty.modes()};
     HostClock clock;
