@@ -1,5 +1,6 @@
 #include "platform/emergency_copy.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <utility>
@@ -90,6 +91,49 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// "ended by a real-time signal (SIGRTMIN+3)" and the like, named as kill -l names them: the
+// first half counted up from SIGRTMIN, the rest down from SIGRTMAX. Made at compile time,
+// so that the texts are literals.
+constexpr std::size_t real_time_names = 33;
+constexpr std::string_view real_time_cause = "ended by a real-time signal (";
+
+struct CauseText {
+    std::array<char, 48> text{};
+    std::size_t size = 0;
+    constexpr void add(std::string_view part) {
+        for (const char c : part) text[size++] = c;
+    }
+    constexpr std::string_view view() const { return {text.data(), size}; }
+};
+
+constexpr std::array<CauseText, real_time_names> real_time_causes(std::string_view base, char sign) {
+    std::array<CauseText, real_time_names> causes{};
+    for (std::size_t n = 0; n < real_time_names; ++n) {
+        CauseText& cause = causes[n];
+        cause.add(real_time_cause);
+        cause.add(base);
+        if (n > 0) {
+            cause.add(std::string_view(&sign, 1));
+            if (n >= 10) cause.add(std::string_view(&"0123456789"[n / 10], 1));
+            cause.add(std::string_view(&"0123456789"[n % 10], 1));
+        }
+        cause.add(")");
+    }
+    return causes;
+}
+
+constexpr auto counted_from_min = real_time_causes("SIGRTMIN", '+');
+constexpr auto counted_from_max = real_time_causes("SIGRTMAX", '-');
+// kill -l counts the first this many up from SIGRTMIN.
+constexpr int counted_up = 15;
+
+std::string_view real_time_signal_cause(int signal) {
+    const int from_min = signal - SIGRTMIN;
+    const int from_max = SIGRTMAX - signal;
+    if (from_min <= counted_up) return counted_from_min[static_cast<std::size_t>(from_min)].view();
+    return counted_from_max[static_cast<std::size_t>(from_max)].view();
 }
 
 }  // namespace
@@ -226,8 +270,23 @@ std::string_view session_end_cause(int signal) {
         case SIGFPE: return "crashed (SIGFPE)";
         case SIGILL: return "crashed (SIGILL)";
         case SIGABRT: return "crashed (SIGABRT)";
-        default: return "ended by a signal";
+        case SIGSYS: return "crashed (SIGSYS)";
+        case SIGTRAP: return "crashed (SIGTRAP)";
+        case SIGUSR1: return "ended by a user signal (SIGUSR1)";
+        case SIGUSR2: return "ended by a user signal (SIGUSR2)";
+        case SIGALRM: return "ended by an alarm (SIGALRM)";
+        case SIGVTALRM: return "ended by a timer (SIGVTALRM)";
+        case SIGPROF: return "ended by a profiling timer (SIGPROF)";
+        case SIGXCPU: return "the processor time limit was reached (SIGXCPU)";
+        case SIGPWR: return "the power is failing (SIGPWR)";
+        case SIGSTKFLT: return "ended by a stack fault signal (SIGSTKFLT)";
+        case SIGIO: return "ended by an input and output signal (SIGIO)";
+        default: break;
     }
+    if (signal >= SIGRTMIN && signal <= SIGRTMAX && SIGRTMAX - SIGRTMIN < static_cast<int>(real_time_names)) {
+        return real_time_signal_cause(signal);
+    }
+    return "ended by a signal";
 }
 
 }  // namespace wup::platform

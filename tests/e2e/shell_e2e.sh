@@ -10,6 +10,10 @@ cat > "$WORK/shell.sh" <<'SCRIPT'
   echo "arguments $#"
   [ -t 0 ] && echo "input is a terminal"
   stty -a 2>/dev/null | grep -Eq '(^|[ ;])icanon([ ;]|$)' && echo "lines are edited"
+  grep -Ecx 'Sig(Blk|Ign):\s+0+' /proc/self/status
+  # A writer to a pipe whose reader has gone is ended by SIGPIPE, quietly.
+  yes 2> "$(dirname "$0")/yes.err" | head -n 1 > /dev/null
+  [ -s "$(dirname "$0")/yes.err" ] || echo "yes | head is quiet"
 } > "$(dirname "$0")/mark"
 SCRIPT
 chmod +x "$WORK/shell.sh"
@@ -46,6 +50,8 @@ done
 grep -qx 'arguments 0' "$WORK/mark" || fail "the command tail was not a single blank: $(cat "$WORK/mark")"
 grep -qx 'input is a terminal' "$WORK/mark" || fail "the child did not get the terminal"
 grep -qx 'lines are edited' "$WORK/mark" || fail "the child did not get the terminal's own modes"
+grep -qx 2 "$WORK/mark" || fail "the child did not start with every signal unblocked and at its default"
+grep -qx 'yes | head is quiet' "$WORK/mark" || fail "yes | head in the child: $(cat "$WORK/yes.err")"
 expect_edit_screen 29
 pass "F9 runs COMSPEC and the edit screen comes back"
 
@@ -72,3 +78,26 @@ expect_edit_screen 29
 keys M-x
 wait_for '^exit code 0$'
 pass "a missing interpreter"
+
+# Without COMSPEC, F9 runs SHELL, the whole of it: a blank in its path does not end it.
+mkdir -p "$WORK/drive" "$WORK/my shell"
+printf '#!/bin/sh\necho "the whole SHELL" > "%s/mark"\n' "$WORK" > "$WORK/my shell/sh"
+printf '#!/bin/sh\necho "a program named by part of SHELL" > "%s/mark"\n' "$WORK" > "$WORK/my"
+chmod +x "$WORK/my shell/sh" "$WORK/my"
+cp "$WORK/notes.txt" "$WORK/drive/notes.txt"
+rm -f "$WORK/mark"
+clear_screen
+type_line "cd drive; SHELL='$WORK/my shell/sh' WUP_DRIVE_C=. wup notes.txt; echo \"exit code \$?\"; cd .."
+wait_for 'NOTES\.TXT'
+keys F9
+tries=0
+until [ -s "$WORK/mark" ]; do
+  tries=$((tries + 1))
+  [ $tries -gt 100 ] && fail "F9 ran nothing"
+  sleep 0.1
+done
+grep -qx 'the whole SHELL' "$WORK/mark" || fail "F9 ran: $(cat "$WORK/mark")"
+expect_edit_screen 29
+keys M-x
+wait_for '^exit code 0$'
+pass "SHELL with a blank in its path"

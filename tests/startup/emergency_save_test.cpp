@@ -105,6 +105,12 @@ TEST(EmergencySave, every_end_from_outside_saves_the_changes_and_says_where_with
         {SIGTERM, "terminated (SIGTERM)"},
         {SIGQUIT, "quit (SIGQUIT)"},
         {SIGINT, "interrupted (SIGINT)"},
+        {SIGUSR1, "ended by a user signal (SIGUSR1)"},
+        {SIGXCPU, "the processor time limit was reached (SIGXCPU)"},
+        {SIGRTMIN, "ended by a real-time signal (SIGRTMIN)"},
+        {SIGRTMIN + 15, "ended by a real-time signal (SIGRTMIN+15)"},
+        {SIGRTMAX - 14, "ended by a real-time signal (SIGRTMAX-14)"},
+        {SIGRTMAX, "ended by a real-time signal (SIGRTMAX)"},
         {0, "the terminal's input ended"},
     };
     for (const End& end : ends) {

@@ -14,7 +14,8 @@ namespace wup::platform {
 
 namespace {
 
-constexpr std::array<int, 5> fatal_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// A fault raises these at once, blocked or not: they cannot wait for the next key.
+constexpr std::array<int, 7> fatal_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 struct ReadyCopy {
     std::string what;

@@ -384,12 +384,12 @@ void KeyDecoder::expire(std::vector<Keystroke>& out) {
         break;
     case Stage::text_string_escape:
     case Stage::text_string:
-        // A reply that has begun ends only at its terminator (or at CAN, SUB, or an ESC that
-        // starts something else): the terminal may send its rest in a later write, and that
-        // must not end up in the text. Even an ESC that may be the first half of ST waits.
+        // A terminal sends its reply in one go, so a string that has not ended by now was
+        // typed, even one that begins as a reply does (given reply_timeout): Alt and the
+        // introducer's key, then the keys that followed it. One too long to have been typed
+        // is dropped.
         if (stage_ == Stage::text_string_escape || sequence.size() > 2) {
-            if (may_be_reply(static_cast<std::uint8_t>(sequence[1]), static_cast<std::uint8_t>(sequence[2]))) return;
-            // Typed: Alt and the introducer's key, then the keys that followed it.
+            if (overflow_) break;
             std::string typed(sequence.substr(2));
             if (stage_ == Stage::text_string_escape) typed += esc;
             const Keystroke alt = alt_form(byte_keys_[static_cast<std::uint8_t>(sequence[1])]);
@@ -420,8 +420,20 @@ void KeyDecoder::expire(std::vector<Keystroke>& out) {
     reset();
 }
 
+bool KeyDecoder::awaits_reply() const {
+    const bool in_string = stage_ == Stage::text_string || stage_ == Stage::text_string_escape;
+    return in_string && pending_.size() > 2 &&
+           may_be_reply(static_cast<std::uint8_t>(pending_[1]), static_cast<std::uint8_t>(pending_[2]));
+}
+
+std::chrono::milliseconds KeyDecoder::timeout() const {
+    if (pasting_) return paste_timeout;
+    return awaits_reply() ? reply_timeout : escape_timeout;
+}
+
 void KeyDecoder::append(std::uint8_t byte) {
-    if (pending_.size() < max_sequence) {
+    const bool in_string = stage_ == Stage::text_string || stage_ == Stage::text_string_escape;
+    if (pending_.size() < (in_string ? max_string : max_sequence)) {
         pending_ += static_cast<char>(byte);
     } else {
         overflow_ = true;

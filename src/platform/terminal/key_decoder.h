@@ -3,8 +3,10 @@
 // forms that terminfo does not describe (the xterm modifier forms, the Linux console's
 // function keys, rxvt, screen and tmux). An escape sequence that no table entry knows is
 // swallowed whole; it never reaches the text. So is a control string (DCS, SOS, OSC, PM and
-// APC: ESC P, X, ], ^ and _, up to ST or BEL), however late its rest comes. ESC followed by a
-// key is Alt+key; a lone ESC counts as Esc once no byte has followed it for escape_timeout.
+// APC: ESC P, X, ], ^ and _, up to ST or BEL) that ends; one that does not end within
+// reply_timeout of its last byte (escape_timeout unless it begins as a terminal's reply does)
+// was typed, and gives the keys it was. ESC followed by a key is Alt+key; a lone ESC counts
+// as Esc once no byte has followed it for escape_timeout.
 //
 // As in a terminal, a control character inside a sequence does not end it: the control is
 // taken as the key it is, and the sequence goes on. CAN and SUB abandon a sequence or a
@@ -39,6 +41,9 @@ public:
     static constexpr std::chrono::milliseconds escape_timeout{50};
     // A terminal sends a paste in one go: a silence this long inside one is its end.
     static constexpr std::chrono::milliseconds paste_timeout{1000};
+    // A terminal's reply comes in one burst too, but may be split on a slow line: a string
+    // that begins as a reply does waits this long after its last byte for its end.
+    static constexpr std::chrono::milliseconds reply_timeout{250};
 
     // `terminfo` entries take precedence over the built-in table for the same bytes, and the
     // first of them over later ones. A single byte counts only for a control character or DEL
@@ -51,16 +56,18 @@ public:
     // Decodes `bytes` and appends every keystroke they complete to `out`.
     void feed(std::string_view bytes, std::vector<Keystroke>& out);
     // True while the bytes seen so far could still be the start of a longer sequence: the
-    // caller waits at most timeout() for more, then calls expire(). Inside a terminal's
-    // reply it stays true after expire(); inside a paste it is true until its end.
+    // caller waits at most timeout() after the last byte for more, then calls expire().
+    // Inside a paste it is true until its end.
     bool pending() const { return !pending_.empty() || pasting_; }
-    std::chrono::milliseconds timeout() const { return pasting_ ? paste_timeout : escape_timeout; }
-    // No more bytes came: a lone ESC becomes Esc; ESC [, ESC O and the introducers of the
-    // control strings (ESC P, X, ], ^, _) with nothing after are Alt plus that key; a table
-    // entry that longer ones begin with is its key; a control string that has begun as a
-    // terminal's reply does stays pending, since its rest may arrive in a later read, and one
-    // that has not was typed: Alt plus the introducer's key, then the keys after it; a paste
-    // ends; any other partial sequence or character is dropped.
+    // paste_timeout in a paste, reply_timeout in a string that begins as a terminal's reply
+    // does, escape_timeout otherwise.
+    std::chrono::milliseconds timeout() const;
+    // No more bytes came for timeout(): a lone ESC becomes Esc; ESC [, ESC O and the
+    // introducers of the control strings (ESC P, X, ], ^, _) with nothing after are Alt plus
+    // that key; a table entry that longer ones begin with is its key; a control string that
+    // has not ended was typed: Alt plus the introducer's key, then the keys after it (one
+    // too long to have been typed is dropped); a paste ends; any other partial sequence or
+    // character is dropped. Afterwards nothing is pending.
     void expire(std::vector<Keystroke>& out);
 
     // The built-in table (exposed for tests).
@@ -92,6 +99,8 @@ private:
 
     // The longest sequence that is kept; the rest of a longer one is skipped, not stored.
     static constexpr std::size_t max_sequence = 64;
+    // The longest control string that is kept, to be given back as keys if it never ends.
+    static constexpr std::size_t max_string = 1024;
 
     // False when `byte` ended the sequence before it without belonging to it: it is taken
     // again from the new stage.
@@ -114,6 +123,8 @@ private:
     bool settle_by_table(std::vector<Keystroke>& out);
     void complete(std::vector<Keystroke>& out);
     void reset();
+    // In a control string that begins as a terminal's reply does.
+    bool awaits_reply() const;
 
     std::map<std::string, Keystroke, std::less<>> sequences_;
     // The keys of the bytes below 80h, after the terminal's own (kbs, kdch1, ...).

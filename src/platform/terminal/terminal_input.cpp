@@ -17,8 +17,13 @@ namespace wup::platform {
 namespace {
 
 // Ctrl+C reaches the editor as a key; SIGINT comes only from outside (kill -INT, a
-// supervisor), as SIGTERM does.
-constexpr std::array<int, 4> session_ending_signals{SIGHUP, SIGTERM, SIGQUIT, SIGINT};
+// supervisor), as SIGTERM does. So does every other signal whose default would end the
+// program, except the ones it ignores (SIGPIPE, SIGXFSZ) and the ones a fault raises, which
+// the crash rescue catches. The editor sets no timer and asks for no I/O signal: an alarm,
+// a user signal or a real-time one is someone's wish that it end.
+constexpr std::array<int, 13> session_ending_signals{SIGHUP,    SIGTERM, SIGQUIT, SIGINT,  SIGUSR1,
+                                                     SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                                     SIGPWR,    SIGSTKFLT, SIGIO};
 
 sigset_t watched_signals() {
     sigset_t set;
@@ -28,6 +33,8 @@ sigset_t watched_signals() {
     sigaddset(&set, SIGTSTP);
     sigaddset(&set, SIGCONT);
     for (const int signal : session_ending_signals) sigaddset(&set, signal);
+    // The C library keeps the ones below SIGRTMIN for itself.
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
     return set;
 }
 

@@ -1,7 +1,8 @@
 // Reads the terminal's bytes from standard input, decodes them into keystrokes and keeps
 // them in order until the program takes them. Also notices window resizes (SIGWINCH) and
-// the signals that end the session (SIGHUP, SIGTERM, SIGQUIT), through a signalfd, so no
-// handler and no global state are needed.
+// the signals that end the session (SIGHUP, SIGTERM, SIGQUIT, SIGINT and every other one
+// whose default would end the program, but for those the program ignores or takes as a
+// crash), through a signalfd, so no handler and no global state are needed.
 #pragma once
 
 #include <chrono>
@@ -22,7 +23,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // `input_fd` is read without blocking; `decoder` knows the terminal's sequences. Blocks
-    // SIGWINCH, SIGHUP, SIGTERM and SIGQUIT for the calling thread while the object lives;
+    // SIGWINCH, SIGTSTP, SIGCONT and the ending signals for the calling thread while the object lives;
     // the ones that came meanwhile and were not taken are dropped with it.
     TerminalInput(int input_fd, KeyDecoder decoder);
     ~TerminalInput();

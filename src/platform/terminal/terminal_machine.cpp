@@ -20,6 +20,8 @@
 #include "platform/terminal/crash_rescue.h"
 #include "platform/terminal/environment_block.h"
 #include "platform/terminal/host_clock.h"
+#include "platform/terminal/host_shell.h"
+#include "platform/terminal/ignored_signals.h"
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/settings.h"
 #include "platform/terminal/small_terminal_notice.h"
@@ -165,6 +167,7 @@ struct TerminalMachine::Parts {
           console([](std::string_view text) { write_to(STDOUT_FILENO, text); }, screen.utf8(),
                   ::isatty(STDOUT_FILENO) == 1) {}
 
+    IgnoredSignals ignored;
     TtyModes tty;
     CrashRescue rescue{tty.modes()};
     HostClock clock;
@@ -186,6 +189,8 @@ struct TerminalMachine::Parts {
     std::optional<std::vector<std::string>> copy_failure;
     // Where each document's emergency copy may go, by DOS name: looked up once, not at every key.
     std::map<std::string, std::vector<fs::path>> copy_places;
+    // The host's SHELL when COMSPEC names it by the stand-in; empty otherwise.
+    fs::path shell_behind_stand_in;
 
     // Moves what the input has decoded into the type-ahead, and tells the screen of resizes.
     // A signal that ends the session ends every wait.
@@ -290,10 +295,10 @@ TerminalMachine::TerminalMachine(TerminalStart start)
 
     // Added values are host paths: the program sees them under their DOS names.
     const auto as_dos = [&](const fs::path& host) { return dos().dos_name(host).value_or(host.string()); };
-    const std::string shell = value_of(start.environment, "SHELL").value_or("");
-    const EnvironmentBlock block =
-        build_environment_block(start.environment, {{"COMSPEC", as_dos(shell.empty() ? "/bin/sh" : shell)},
-                                                    {"WUPHLP", as_dos(help_directory())}});
+    HostShell shell = host_shell(value_of(start.environment, "SHELL").value_or(""), as_dos);
+    if (!value_of(start.environment, "COMSPEC")) parts.shell_behind_stand_in = std::move(shell.program);
+    const EnvironmentBlock block = build_environment_block(
+        start.environment, {{"COMSPEC", std::move(shell.comspec)}, {"WUPHLP", as_dos(help_directory())}});
     psp_.environment = block.bytes;
     if (block.left_out > 0) {
         start.warnings.push_back("wup: the environment is larger than DOS's 32 KB; " +
@@ -395,7 +400,8 @@ void TerminalMachine::tone(std::uint16_t, std::uint16_t duration) {
 }
 
 DosError TerminalMachine::execute(std::string_view program, std::string_view command_tail) {
-    const auto host = host_program(dos(), program);
+    const bool stand_in = !parts_->shell_behind_stand_in.empty() && program == shell_stand_in;
+    const auto host = stand_in ? std::optional(parts_->shell_behind_stand_in) : host_program(dos(), program);
     if (!host) return DosError::file_not_found;
     const ChildProgram child{*host, command_tail_words(command_tail), environment_entries(psp().environment)};
     DosError result;

@@ -13,7 +13,8 @@ namespace wup::platform {
 // (written screen memory or placed the cursor); until then console output goes straight to
 // the normal screen. Every wait brings the terminal up to date first, and keys typed
 // meanwhile wait in order. When standard input ends, the next wait for a key throws
-// HostEnded{0}; after SIGHUP, SIGTERM or SIGQUIT every wait throws HostEnded with the signal.
+// HostEnded{0}; after a signal that ends the session (SIGHUP, SIGTERM and the like) every
+// wait throws HostEnded with the signal. SIGPIPE and SIGXFSZ are ignored while it lives.
 // Whenever it waits for a key, the machine keeps the program's unsaved work ready for a
 // crash (CrashRescue).
 class TerminalMachine final : public Machine {

@@ -1,10 +1,11 @@
-// The key decoder over arbitrary byte streams, read in pieces of any size with the Esc
-// timeout striking between any two of them. It must never crash nor give keystroke 0; once
-// the time is up and a string in progress is cancelled it must be back at rest; and a
-// control string that follows must give no key at all, however its bytes are split.
+// The key decoder over arbitrary byte streams, read in pieces of any size with a silence of
+// the Esc timeout or a longer one between any two of them. It must never crash nor give
+// keystroke 0; once the time is up it must be back at rest; and a terminal's reply that
+// follows must give no key at all, however its bytes are split by silences of the Esc time.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,16 +49,28 @@ std::vector<KeySequence> terminal_entries(FuzzedDataProvider& input) {
     return entries;
 }
 
+// Long enough for every time the decoder waits.
+constexpr auto long_silence = std::max({KeyDecoder::escape_timeout, KeyDecoder::reply_timeout,
+                                        KeyDecoder::paste_timeout});
+
+// No byte comes for `silence`: what has waited its time is settled.
+void fall_silent(KeyDecoder& decoder, std::chrono::milliseconds silence, Keys& out) {
+    if (decoder.pending() && silence >= decoder.timeout()) decoder.expire(out);
+}
+
 // Feeds `bytes` in pieces of 1 to 16 bytes; after a piece that ends at or beyond
-// `first_timeout`, the Esc timeout may strike.
-void feed_in_pieces(KeyDecoder& decoder, const std::string& bytes, std::size_t first_timeout, FuzzedDataProvider& input,
-                    Keys& out) {
+// `first_timeout`, a silence may follow: the Esc time, or a long one when `long_silences`.
+void feed_in_pieces(KeyDecoder& decoder, const std::string& bytes, std::size_t first_timeout, bool long_silences,
+                    FuzzedDataProvider& input, Keys& out) {
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t piece = std::min(bytes.size() - at, input.ConsumeIntegralInRange<std::size_t>(1, 16));
         decoder.feed(std::string_view(bytes).substr(at, piece), out);
         at += piece;
-        if (at >= first_timeout && input.ConsumeBool()) decoder.expire(out);
+        if (at >= first_timeout && input.ConsumeBool()) {
+            const bool long_one = long_silences && input.ConsumeBool();
+            fall_silent(decoder, long_one ? long_silence : KeyDecoder::escape_timeout, out);
+        }
     }
 }
 
@@ -94,24 +107,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, input.remaining_bytes()));
 
     Keys keys;
-    feed_in_pieces(decoder, stream, 0, input, keys);
-    decoder.expire(keys);
+    feed_in_pieces(decoder, stream, 0, true, input, keys);
+    fall_silent(decoder, long_silence, keys);
     if (std::ranges::find(keys, Keystroke{0}) != keys.end()) fail("keystroke 0 from " + printable(stream));
 
-    // After the timeout only a control string may still wait for its end; CAN cancels it.
-    if (decoder.pending()) decoder.feed(std::string(1, cancel), keys);
-    require(!decoder.pending(), "still waiting after the timeout and CAN: " + printable(stream));
+    // After a long silence nothing waits, not even a string that never ended.
+    require(!decoder.pending(), "still waiting after the timeout: " + printable(stream));
     const Keystroke x = wup::platform::keystroke_for('x');
     Keys after;
     decoder.feed("x", after);
     require(after == Keys{x} && !decoder.pending(), "x is not x after " + printable(stream));
 
-    // A terminal's reply gives no key, whether its pieces come at once or late. The timeout
-    // strikes only once its body has begun: its introducer alone is an Alt key.
+    // A terminal's reply gives no key, whether its pieces come at once or an Esc time apart.
+    // The silences begin only once its body has: its introducer alone is an Alt key.
     const std::string string = reply_string(input, utf8, body);
     const std::size_t introducer = static_cast<std::uint8_t>(string[0]) == 0x1B ? 2 : 1;
     after.clear();
-    feed_in_pieces(decoder, string + "x", introducer + 1, input, after);
+    feed_in_pieces(decoder, string + "x", introducer + 1, false, input, after);
     require(after == Keys{x} && !decoder.pending(), "a key from the reply " + printable(string));
     return 0;
 }

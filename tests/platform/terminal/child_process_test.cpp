@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/ignored_signals.h"
 #include "platform/terminal/terminal_input.h"
 #include "support/temporary_drive.h"
 
@@ -62,8 +63,10 @@ TEST_F(ChildProcessTest, no_shell_interprets_the_tail) {
 TEST_F(ChildProcessTest, child_starts_with_default_signals_and_an_open_mask) {
     // What the editor has changed for itself must not reach the child.
     const fs::path program = script("signals", "exec grep -E '^Sig(Blk|Ign)' /proc/self/status > \"$MARK\"\n");
-    // The terminal input blocks the resize signal while it lives.
+    // The terminal input blocks the resize signal and the ending ones while it lives, and
+    // the machine ignores SIGPIPE and SIGXFSZ.
     const TerminalInput input(-1, KeyDecoder{});
+    const IgnoredSignals ignored;
     const auto old_terminate = std::signal(SIGTERM, SIG_IGN);
     EXPECT_EQ(run_child_program(child(program, "")), DosError::none);
     std::signal(SIGTERM, old_terminate);

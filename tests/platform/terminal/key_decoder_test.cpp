@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -239,8 +240,9 @@ TEST(KeyDecoder, expire_settles_what_is_pending) {
             // A sequence cut short is dropped.
             {"\x1b[1;", {}},
             {"\x1b\x1b[1;5", {}},
-            {"\x1b]0;tit", {}},
             {"\x1bPq", {0x1900, 0x1071}},  // no reply begins so: Alt+P, then q
+            // A string that never ended was typed, even one that begins as a reply does.
+            {"\x1b]0;tit", {0x1B00, 0x0B30, 0x273B, 0x1474, 0x1769, 0x1474}},
             {"\x1b[M!", {}},
             {"\xc3", {}},
             {"\xf0\x9f\x98", {}},
@@ -304,6 +306,11 @@ TEST(KeyDecoder, control_strings_are_dropped_whole_up_to_their_terminator) {
     expect_keys({{"\x1b^abc\x1b\x1b", {keys::escape, keys::escape}}}, KeyDecoder{}, true);
 }
 
+// No byte comes for `silence`: what has waited its time is settled.
+void fall_silent(KeyDecoder& decoder, std::chrono::milliseconds silence, Keys& out) {
+    if (decoder.pending() && silence >= decoder.timeout()) decoder.expire(out);
+}
+
 TEST(KeyDecoder, control_string_split_across_reads_is_dropped_whole) {
     // Each read is followed by the Esc timeout, as when the rest comes late.
     struct Split {
@@ -331,11 +338,70 @@ TEST(KeyDecoder, control_string_split_across_reads_is_dropped_whole) {
         Keys out;
         for (const std::string& read : split.reads) {
             decoder.feed(read, out);
-            decoder.expire(out);
+            fall_silent(decoder, KeyDecoder::escape_timeout, out);
         }
         EXPECT_EQ(out, split.keys);
         EXPECT_FALSE(decoder.pending());
     }
+}
+
+TEST(KeyDecoder, a_string_that_never_ends_gives_back_the_keys_it_was) {
+    // Alt+Shift+P and a digit begin what a terminal's DCS reply would; the rest never comes.
+    struct Never {
+        std::string bytes;
+        bool utf8;
+        Keys keys;
+    };
+    const Keystroke alt_p = 0x1900;
+    const Keystroke one = 0x0231;
+    const std::vector<Never> strings = {
+        {"\x1bP1", true, {alt_p, one}},
+        {"\x1bP1ab\r", true, {alt_p, one, 0x1E61, 0x3062, keys::enter}},
+        {"\x1bP1\x1b", true, {alt_p, one, keys::escape}},
+        {"\x1b]0;", true, {0x1B00, 0x0B30, 0x273B}},
+        {"\x1b_Gx", true, {KeyDecoder::alt_keystroke_for_byte('_'), 0x2247, x_key}},
+        {"\x90" "1", false, {alt_p, one}},
+        {"\x9d" "0", false, {0x1B00, 0x0B30}},
+    };
+    for (const Never& never : strings) {
+        SCOPED_TRACE(printable(never.bytes));
+        KeyDecoder decoder({}, never.utf8);
+        Keys out;
+        decoder.feed(never.bytes, out);
+        // The Esc time is not enough: a reply's rest may come in a later read.
+        fall_silent(decoder, KeyDecoder::escape_timeout, out);
+        EXPECT_TRUE(out.empty());
+        fall_silent(decoder, KeyDecoder::reply_timeout, out);
+        EXPECT_EQ(out, never.keys);
+        EXPECT_FALSE(decoder.pending());
+        // What is typed next is not swallowed.
+        out.clear();
+        decoder.feed("x", out);
+        EXPECT_EQ(out, Keys{x_key});
+    }
+}
+
+TEST(KeyDecoder, a_sequence_that_never_ends_swallows_nothing_typed_after_the_escape_time) {
+    for (const std::string bytes : {"\x1b[1;", "\x1b[?1$", "\x1bO5", "\x1b[M!", "\x1b[[", "\x1b]", "\x1bP"}) {
+        SCOPED_TRACE(printable(bytes));
+        KeyDecoder decoder;
+        Keys out;
+        decoder.feed(bytes, out);
+        fall_silent(decoder, KeyDecoder::escape_timeout, out);
+        EXPECT_FALSE(decoder.pending());
+        out.clear();
+        decoder.feed("x", out);
+        EXPECT_EQ(out, Keys{x_key});
+    }
+}
+
+TEST(KeyDecoder, a_string_too_long_to_be_typed_is_dropped_when_it_never_ends) {
+    KeyDecoder decoder;
+    Keys out;
+    decoder.feed("\x1bP1" + std::string(2000, 'y'), out);
+    fall_silent(decoder, KeyDecoder::reply_timeout, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(decoder.pending());
 }
 
 TEST(KeyDecoder, control_inside_a_sequence_is_typed_and_the_sequence_goes_on) {

@@ -100,7 +100,6 @@ TEST_F(TerminalInputTest, sequence_split_across_reads_within_the_timeout_is_one_
     TerminalInput input(read_end_, KeyDecoder{});
     type("\x1b[1;");
     input.poll();
-    std::this_thread::sleep_for(10ms);
     type("5A");
     ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
     EXPECT_EQ(take_all(input), std::vector<Keystroke>{0x8D00});
@@ -218,8 +217,17 @@ TEST_F(TerminalInputTest, resize_and_ending_signals_are_blocked_only_while_input
     pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
 }
 
+// Every signal whose default would end the program, but for SIGKILL, those a fault raises
+// (the crash rescue's) and the two the machine ignores.
+std::vector<int> session_ending_signals() {
+    std::vector<int> signals = {SIGHUP,  SIGTERM, SIGQUIT, SIGINT,  SIGUSR1,   SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGSTKFLT, SIGIO};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+    return signals;
+}
+
 TEST_F(TerminalInputTest, a_signal_that_ends_the_session_ends_the_wait_before_any_key) {
-    for (const int signal : {SIGHUP, SIGTERM, SIGQUIT}) {
+    for (const int signal : session_ending_signals()) {
         SCOPED_TRACE(signal);
         TerminalInput input(read_end_, KeyDecoder{});
         EXPECT_EQ(input.ending_signal(), std::nullopt);
