@@ -5,21 +5,7 @@
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/session_end_lib.sh"
 
-<<<<<<< HEAD
-joined_screen() { tmx capture-pane -p -J -t main; }
-pane() { tmx display -p -t main "$1"; }
-# The editor runs under sh -c, not straight under the interactive shell, which would mend the
-# tty modes of a job that a signal killed.
-run_editor() { type_line "clear; sh -c 'wup $*; echo \"exit code \$?\"; stty -g > modes.after'"; }
-wup_pid() { pgrep -P "$(pgrep -P "$(pane '#{pane_pid}')")"; }
-last_cursor_shape() { grep -ao $'\e\\[[0-9]* q' "$WORK/stream.bin" | tail -n 1; }
-expect_copy() {  # name, expected bytes (printf format)
-  cmp <(printf "$2") "$WORK/$1" || fail "$1 does not hold the unsaved text"
-  [ "$(stat -c %a "$WORK/$1")" = 600 ] || fail "$1 is not mode 600"
-}
-=======
 start_session_end_session
->>>>>>> signals
 
 expect_signals_end_the_session <<'CASES'
 HUP 1 the terminal hung up (SIGHUP)
