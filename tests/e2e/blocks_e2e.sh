@@ -26,10 +26,7 @@ expect_row 4 '^║mnopbc +║$'
 wait_for '^ Line:  5 '
 pass "paste"
 
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 cmp <(printf 'abcdef\r\nghijkl\r\nmnopbc\r\n    hi\r\n\x1a') "$WORK/blk.txt" || fail "blk.txt does not hold the pasted text"
 pass "save"
 

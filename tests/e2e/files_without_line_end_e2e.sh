@@ -30,10 +30,7 @@ type_line "wup empty.txt"
 wait_for 'EMPTY.TXT'
 keys -l "hello"
 wait_for '^║hello'
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 keys M-x
 wait_for_prompt
 cmp <(printf 'hello\r\n\032') "$WORK/empty.txt" || fail "empty.txt is not saved with the text typed on it"
@@ -44,10 +41,7 @@ wait_for '^║one'
 keys End
 keys -l "X"
 wait_for '^║oneX'
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 keys M-x
 wait_for_prompt
 cmp <(printf 'oneX\r\n\032') "$WORK/one.txt" || fail "one.txt is not saved with the text typed on its line"

@@ -36,10 +36,7 @@ find_replace the teh N
 wait_gone 'TEXT FIND/REPLACE'
 wait_for '^║teh cat and teh dog +║$'
 expect_row 4 '^║otehr tehme +║$'
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 cmp <(printf 'A tale\r\nteh cat and teh dog\r\notehr tehme\r\n\x1a') "$WORK/tale.txt" || fail "tale.txt does not hold the replaced text"
 pass "replace without the question, saved"
 
@@ -74,10 +71,7 @@ keys Escape
 wait_gone 'REPLACE\?'
 expect_row 3 '^║b aa aa aa +║$'
 expect_cursor 3,6
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 cmp <(printf 'x\r\nb aa aa aa\r\n\x1a') "$WORK/pairs.txt" || fail "pairs.txt does not hold the one replacement"
 pass "the question answered with Y, N and Esc"
 
@@ -110,10 +104,7 @@ wait_gone 'TEXT FIND/REPLACE'
 expect_cursor 3,69
 keys -l '#'
 wait_for 'Y#Y'
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 cmp <(printf '%s#%s\r\n%sY#Y%s\r\n\x1a' "${digits:0:90}" "${digits:90}" "$(dashes 88)" "$(dashes 10)") "$WORK/wide.txt" ||
   fail "wide.txt does not hold the keys typed after the searches where the cursor stood"
 pass "a window scrolled sideways keeps the cursor on its character"

@@ -96,3 +96,21 @@ fail() {
 }
 
 pass() { echo "PASS: $*"; }
+
+# F1, and Enter to the name the save dialog offers.
+save_under_its_name() {
+  keys F1
+  wait_for 'SAVE AS:'
+  keys Enter
+  wait_gone 'SAVE AS:'
+}
+
+# Waits (at most 10 seconds) until the file is there and not empty.
+wait_for_file() {  # path, what has failed when it never comes
+  local tries=0
+  until [ -s "$1" ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && fail "$2"
+    sleep 0.1
+  done
+}

@@ -16,10 +16,7 @@ wait_for '^║betaX'
 keys Down
 keys -l "Y"
 wait_for '^║gammaY'
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 keys M-x
 wait_for_prompt
 cmp <(printf 'alpha\nbetaX\ngammaY\n') "$WORK/lf.txt" || fail "lf.txt is not saved with its LF line ends"

@@ -41,12 +41,7 @@ wait_for 'NOTES\.TXT'
 expect_edit_screen 27
 
 keys F9
-tries=0
-until [ -s "$WORK/mark" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 100 ] && fail "the command interpreter never ran"
-  sleep 0.1
-done
+wait_for_file "$WORK/mark" "the command interpreter never ran"
 grep -qx 'arguments 0' "$WORK/mark" || fail "the command tail was not a single blank: $(cat "$WORK/mark")"
 grep -qx 'input is a terminal' "$WORK/mark" || fail "the child did not get the terminal"
 grep -qx 'lines are edited' "$WORK/mark" || fail "the child did not get the terminal's own modes"
@@ -90,12 +85,7 @@ clear_screen
 type_line "cd drive; SHELL='$WORK/my shell/sh' WUP_DRIVE_C=. wup notes.txt; echo \"exit code \$?\"; cd .."
 wait_for 'NOTES\.TXT'
 keys F9
-tries=0
-until [ -s "$WORK/mark" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 100 ] && fail "F9 ran nothing"
-  sleep 0.1
-done
+wait_for_file "$WORK/mark" "F9 ran nothing"
 grep -qx 'the whole SHELL' "$WORK/mark" || fail "F9 ran: $(cat "$WORK/mark")"
 expect_edit_screen 29
 keys M-x

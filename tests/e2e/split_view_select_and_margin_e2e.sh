@@ -65,10 +65,7 @@ keys -l Y
 wait_for '^║ {36}Y +││'
 pass "Home, Ctrl+End, Ctrl+Home and Enter stop at the left window's last column"
 
-keys F1
-wait_for 'SAVE AS:'
-keys Enter
-wait_gone 'SAVE AS:'
+save_under_its_name
 cmp <(printf 'mnop%33sZ\r\n%37sY\r\n\x1a' '' '') "$WORK/split.txt" || fail "split.txt does not hold Z and Y where they were shown"
 pass "the typed characters are saved where they were shown"
 
