@@ -104,7 +104,6 @@ void build_index_from_file(std::span<std::uint8_t> text, std::uint32_t size, Lin
     index_text(text, end_last_line(text, size, ends), record);
 }
 
-
 std::uint16_t terminator_length(std::span<const std::uint8_t> text, const LineEntry& line) {
     const std::size_t end = std::size_t{line.offset} + line.length;
     if (line.length == 0 || end > text.size()) return 0;

@@ -3,7 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <utility>
+#include <optional>
+#include <string_view>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,41 +48,71 @@ std::string hex_digits(std::uint64_t value) {
     return text;
 }
 
-// The newest of the files looked at that this user owns.
+// The newest of the files looked at that this user owns; of two as new, the one of the
+// higher number (NAME.save.2 before NAME.save.1).
 class NewestOwned {
 public:
-    void consider(const std::filesystem::path& path) {
+    void consider(const std::filesystem::path& path, unsigned number) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return;
-        const auto time = std::pair(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
-        if (!newest_.empty() && time < time_) return;
+        const auto rank = std::tuple(info.st_mtim.tv_sec, info.st_mtim.tv_nsec, number);
+        if (!newest_.empty() && rank < rank_) return;
         newest_ = path;
-        time_ = time;
+        rank_ = rank;
     }
     const std::filesystem::path& newest() const { return newest_; }
 
 private:
     std::filesystem::path newest_;
-    std::pair<time_t, long> time_{};
+    std::tuple<time_t, long, unsigned> rank_{};
 };
 
-void consider_numbered(NewestOwned& copies, const std::filesystem::path& place) {
-    CopyName name(place);
-    for (unsigned number = 0; number <= CopyName::last_number; ++number) {
-        name.number(number);
-        copies.consider(name.c_str());
+// The number a copy named `name` has when it is `place` itself (0) or place.1 to
+// place.999, as write_exclusive_copy names them; none for any other name.
+std::optional<unsigned> copy_number(std::string_view name, std::string_view place) {
+    if (!name.starts_with(place)) return std::nullopt;
+    name.remove_prefix(place.size());
+    if (name.empty()) return 0u;
+    if (name.size() < 2 || name.size() > 4 || name[0] != '.' || name[1] == '0') return std::nullopt;
+    unsigned number = 0;
+    for (const char digit : name.substr(1)) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        number = number * 10 + static_cast<unsigned>(digit - '0');
+    }
+    return number;
+}
+
+// Calls `look` with each entry of the directory `beside` lies in and the entry's name: one
+// look through the directory instead of a question for each name that could be there.
+template <typename Look>
+void look_beside(const std::filesystem::path& beside, Look look) {
+    std::error_code error;
+    const std::filesystem::path directory = beside.parent_path().empty() ? "." : beside.parent_path();
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        look(entry->path(), std::string_view(entry->path().filename().native()));
     }
 }
 
-void consider_unfinished_saves(NewestOwned& saves, const std::filesystem::path& host_file) {
+// The copies of `host_file` beside it (NAME.save, NAME.save.1 ...) and its unfinished saves.
+void consider_beside(NewestOwned& copies, NewestOwned& saves, const std::filesystem::path& host_file) {
+    const std::string copy_name = first_copy_place(host_file).filename().native();
     const std::string prefix = unfinished_save_prefix(host_file);
-    std::error_code error;
-    const std::filesystem::path directory = host_file.parent_path().empty() ? "." : host_file.parent_path();
-    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().native();
-        if (name.starts_with(prefix) && name.ends_with(unfinished_save_suffix)) saves.consider(entry->path());
-    }
+    look_beside(host_file, [&](const std::filesystem::path& path, std::string_view name) {
+        if (const std::optional<unsigned> number = copy_number(name, copy_name)) {
+            copies.consider(path, *number);
+        } else if (name.starts_with(prefix) && name.ends_with(unfinished_save_suffix)) {
+            saves.consider(path, 0);
+        }
+    });
+}
+
+// The copies at `place` in the state directory, numbered as beside a file.
+void consider_numbered(NewestOwned& copies, const std::filesystem::path& place) {
+    const std::string copy_name = place.filename().native();
+    look_beside(place, [&](const std::filesystem::path& path, std::string_view name) {
+        if (const std::optional<unsigned> number = copy_number(name, copy_name)) copies.consider(path, *number);
+    });
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
@@ -162,12 +194,10 @@ std::vector<std::filesystem::path> copies_left_of(const std::filesystem::path& h
     std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(host_file, error), error);
     if (error) resolved = host_file;
     NewestOwned copies;
-    consider_numbered(copies, first_copy_place(host_file));
-    if (resolved != host_file) consider_numbered(copies, first_copy_place(resolved));
-    if (!state_directory.empty()) consider_numbered(copies, state_copy_place(state_directory, resolved));
     NewestOwned saves;
-    consider_unfinished_saves(saves, host_file);
-    if (resolved != host_file) consider_unfinished_saves(saves, resolved);
+    consider_beside(copies, saves, host_file);
+    if (resolved != host_file) consider_beside(copies, saves, resolved);
+    if (!state_directory.empty()) consider_numbered(copies, state_copy_place(state_directory, resolved));
 
     std::vector<std::filesystem::path> found;
     for (const std::filesystem::path& newest : {copies.newest(), saves.newest()}) {

@@ -1,6 +1,5 @@
 #include "platform/machine.h"
 
-
 namespace wup::platform {
 
 namespace {
