@@ -176,6 +176,12 @@ std::filesystem::path first_copy_place(const std::filesystem::path& host_file) {
     return place;
 }
 
+std::filesystem::path resolved_host_path(const std::filesystem::path& host_file) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(host_file, error), error);
+    return error ? host_file : resolved;
+}
+
 std::filesystem::path state_copy_place(const std::filesystem::path& state_directory,
                                        const std::filesystem::path& host_file) {
     return state_directory / (name_part(host_file) + "." + hex_digits(path_number(host_file.native())) +
@@ -190,9 +196,7 @@ std::vector<std::filesystem::path> copies_left_of(const std::filesystem::path& h
                                                   const std::filesystem::path& state_directory) {
     // A copy goes beside the name the document knows; a save's copy beside the file that
     // name leads to.
-    std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(host_file, error), error);
-    if (error) resolved = host_file;
+    const std::filesystem::path resolved = resolved_host_path(host_file);
     NewestOwned copies;
     NewestOwned saves;
     consider_beside(copies, saves, host_file);

@@ -36,8 +36,11 @@ std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& do
 // NAME.save for the host file NAME: where its copy goes first.
 std::filesystem::path first_copy_place(const std::filesystem::path& host_file);
 
-// The place in the user's state directory for a copy of `host_file` (an absolute path with
-// its links resolved) when the file's own directory takes none: the file's name, a number
+// `host_file` as an absolute path with its links resolved as far as it exists, or as it is
+// when that fails: the one name of a file that copies of it are found under.
+std::filesystem::path resolved_host_path(const std::filesystem::path& host_file);
+
+// The place in the user's state directory for a copy of `host_file` (resolved_host_path) when the file's own directory takes none: the file's name, a number
 // made from its whole path, then ".save", so that each file has a place of its own there.
 std::filesystem::path state_copy_place(const std::filesystem::path& state_directory,
                                        const std::filesystem::path& host_file);

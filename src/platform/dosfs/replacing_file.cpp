@@ -152,10 +152,7 @@ public:
               const std::filesystem::path& state_directory) {
         if (keep_at(first_copy_place(target), text)) return true;
         if (state_directory.empty() || !make_private_directory(state_directory)) return false;
-        std::error_code error;
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(target, error), error);
-        if (error) resolved = target;
-        return keep_at(state_copy_place(state_directory, resolved), text);
+        return keep_at(state_copy_place(state_directory, resolved_host_path(target)), text);
     }
     // Only the copy made here goes, not a file put under its name meanwhile.
     void remove() {
@@ -214,15 +211,15 @@ public:
           old_attributes_(read_extended_attributes(fd_.get()).value_or(ExtendedAttributes{})),
           target_(std::move(target)),
           state_directory_(std::move(state_directory)),
-          free_space_(free_space) {}
+          free_space_(free_space),
+          room_(std::min(most_bytes_rewritten_in_place, file_size_limit().value_or(most_bytes_rewritten_in_place))) {}
     RewritingSave(const RewritingSave&) = delete;
     RewritingSave& operator=(const RewritingSave&) = delete;
 
     DosReply<std::size_t> read(std::span<std::uint8_t>) override { return {0, DosError::access_denied}; }
     DosReply<std::size_t> write(std::span<const std::uint8_t> bytes) override {
         // A write beyond the size limit or the free space is cut short, as the disk would.
-        std::uint64_t room = most_bytes_rewritten_in_place;
-        if (const auto limit = file_size_limit()) room = std::min(room, *limit);
+        std::uint64_t room = room_;
         // A write of nothing sets the file's end at the file pointer.
         if (bytes.empty()) {
             if (position_ > room) {
@@ -305,6 +302,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path state_directory_;
     FreeSpace& free_space_;
+    const std::uint64_t room_;  // how long the file may grow: our own bound or the size limit
     std::vector<std::uint8_t> text_;  // the file as the writes leave it
     std::size_t position_ = 0;
     bool failed_ = false;
