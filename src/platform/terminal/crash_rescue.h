@@ -1,8 +1,8 @@
 // What is left to do when the program crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 // SIGSYS, SIGTRAP): give the terminal back and write the emergency copies made ready at the
-// last wait for a key. The handler makes only async-signal-safe calls on what was prepared beforehand, says
-// on standard error what went where, and ends the program with code 1, as every end that the
-// user did not choose does; the line on standard error names the signal.
+// last wait for a key. The handler makes only async-signal-safe calls on what was prepared
+// beforehand, says on standard error what went where, and ends the program with code 1, as
+// every end that the user did not choose does; the line on standard error names the signal.
 #pragma once
 
 #include <cstdint>

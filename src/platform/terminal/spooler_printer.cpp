@@ -1,7 +1,6 @@
 #include "platform/terminal/spooler_printer.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -58,26 +57,16 @@ bool file_writable(const std::string& name) {
            ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
-// Writes everything. A reader that went away gives EPIPE and a failed write instead of
-// the SIGPIPE that would end the editor.
+// Writes everything. A reader that went away gives EPIPE and a failed write, since the
+// machine ignores SIGPIPE while it runs (IgnoredSignals).
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction old {};
-    sigaction(SIGPIPE, &ignore, &old);
-    bool ok = true;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            ok = false;
-            break;
-        }
+        if (written <= 0) return false;
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
-    sigaction(SIGPIPE, &old, nullptr);
-    return ok;
+    return true;
 }
 
 }  // namespace

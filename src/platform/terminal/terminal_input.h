@@ -23,8 +23,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // `input_fd` is read without blocking; `decoder` knows the terminal's sequences. Blocks
-    // SIGWINCH, SIGTSTP, SIGCONT and the ending signals for the calling thread while the object lives;
-    // the ones that came meanwhile and were not taken are dropped with it.
+    // SIGWINCH, SIGTSTP, SIGCONT and the ending signals for the calling thread while the
+    // object lives; the ones that came meanwhile and were not taken are dropped with it.
     TerminalInput(int input_fd, KeyDecoder decoder);
     ~TerminalInput();
     TerminalInput(const TerminalInput&) = delete;

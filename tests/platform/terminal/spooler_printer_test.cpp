@@ -1,4 +1,5 @@
 #include "platform/terminal/spooler_printer.h"
+#include "platform/terminal/ignored_signals.h"
 #include "support/file_size_limit.h"
 #include "support/ordinary_user.h"
 #include "support/temporary_drive.h"
@@ -127,6 +128,7 @@ TEST_F(SpoolerPrinterTest, failing_command_is_reported_at_close) {
 }
 
 TEST_F(SpoolerPrinterTest, command_that_stops_reading_fails_the_job_without_killing_the_editor) {
+    const IgnoredSignals ignored;  // as the terminal machine does while it runs
     SpoolerPrinter printer({PrinterSink::Kind::command, "true"}, environment());
     ASSERT_TRUE(printer.open());
     // More than a pipe holds, so that the writes meet the closed pipe.
@@ -136,8 +138,9 @@ TEST_F(SpoolerPrinterTest, command_that_stops_reading_fails_the_job_without_kill
     EXPECT_FALSE(printer.close() && all_written);
 }
 
-// The editor ignores SIGXFSZ, and so does the command it starts: a write past the limit
-// fails, and with it the job.
+// The editor ignores SIGXFSZ, so a write of its own past the limit fails, and with it the
+// job; the command it starts has the signal at its default and is ended by it, which fails
+// the job as well.
 TEST_F(SpoolerPrinterTest, a_job_that_a_file_size_limit_cuts_short_fails) {
     const fs::path out = directory_ / "out.prn";
     const PrinterSink sinks[] = {
