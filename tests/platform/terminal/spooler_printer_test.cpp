@@ -140,8 +140,10 @@ TEST_F(SpoolerPrinterTest, command_that_stops_reading_fails_the_job_without_kill
 
 // The editor ignores SIGXFSZ, so a write of its own past the limit fails, and with it the
 // job; the command it starts has the signal at its default and is ended by it, which fails
-// the job as well.
+// the job as well. The editor ignores SIGPIPE too, so a write that comes after the command
+// died fails instead of ending the editor.
 TEST_F(SpoolerPrinterTest, a_job_that_a_file_size_limit_cuts_short_fails) {
+    const IgnoredSignals ignored;  // as the terminal machine does while it runs
     const fs::path out = directory_ / "out.prn";
     const PrinterSink sinks[] = {
         {PrinterSink::Kind::file, out.string()},
