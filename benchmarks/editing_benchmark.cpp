@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/redraw.h"
-#include "document/cursor_locate.h"
+#include "core/cursor_locate.h"
 #include "document/document_memory.h"
-#include "document/editing.h"
+#include "editing/editing.h"
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
 #include "support/editor_on_test_machine.h"

@@ -5,7 +5,7 @@
 
 #include "core/beep.h"
 #include "core/editor.h"
-#include "document/cursor_locate.h"
+#include "core/cursor_locate.h"
 #include "document/line_index.h"
 
 namespace wup {

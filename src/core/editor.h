@@ -9,7 +9,7 @@
 #include "core/margins.h"
 #include "core/next.h"
 #include "core/windows.h"
-#include "document/block_buffer.h"
+#include "editing/block_buffer.h"
 #include "document/memory_state.h"
 #include "document/window_record.h"
 #include "platform/machine.h"
@@ -18,7 +18,7 @@
 #include "tools/calculator_state.h"
 #include "tools/find_state.h"
 #include "tools/help_viewer_state.h"
-#include "tools/number_fields.h"
+#include "core/number_fields.h"
 
 namespace wup {
 

@@ -6,7 +6,7 @@
 
 #include "core/editor.h"
 #include "document/line_index.h"
-#include "tools/number_conversion.h"
+#include "core/number_conversion.h"
 
 namespace wup {
 

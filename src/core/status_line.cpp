@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "core/editor.h"
-#include "dialogs/screen_output.h"
-#include "tools/number_conversion.h"
+#include "core/screen_output.h"
+#include "core/number_conversion.h"
 
 namespace wup {
 

@@ -7,7 +7,7 @@
 #include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "core/status_line.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "document/document_memory.h"
 
 namespace wup {

@@ -7,7 +7,7 @@
 
 #include "core/next.h"
 #include "dialogs/line_input.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 
 namespace wup {
 

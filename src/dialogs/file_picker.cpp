@@ -8,7 +8,7 @@
 #include "core/beep.h"
 #include "core/editor.h"
 #include "core/keys.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "platform/dosfs/dos_names.h"
 
 namespace wup {

@@ -5,7 +5,7 @@
 #include "core/keys.h"
 #include "dialogs/file_dialogs.h"
 
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 
 namespace wup {
 

@@ -14,7 +14,7 @@
 #include "dialogs/file_dialogs.h"
 #include "dialogs/file_picker.h"
 #include "dialogs/line_input.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "document/loadable_file.h"
 #include "platform/codepage437.h"
 #include "platform/dosfs/dos_names.h"

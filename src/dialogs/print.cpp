@@ -3,11 +3,12 @@
 #include <span>
 
 #include "core/beep.h"
+#include "core/active_document.h"
 #include "core/editor.h"
 
 #include "dialogs/file_dialogs.h"
-#include "dialogs/output_text.h"
-#include "dialogs/screen_output.h"
+#include "document/output_text.h"
+#include "core/screen_output.h"
 #include "platform/printer_device.h"
 
 namespace wup {

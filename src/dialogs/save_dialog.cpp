@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/active_document.h"
 #include "core/editor.h"
 #include "core/status_line.h"
 
 #include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/line_input.h"
-#include "dialogs/output_text.h"
-#include "dialogs/screen_output.h"
+#include "document/output_text.h"
+#include "core/screen_output.h"
 
 namespace wup {
 

@@ -6,7 +6,7 @@
 #include "core/status_line.h"
 
 #include "dialogs/file_dialogs.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "dialogs/shell_path.h"
 #include "document/document_memory.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/editor.h"
-#include "dialogs/output_text.h"
+#include "document/output_text.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
 

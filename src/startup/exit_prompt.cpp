@@ -5,7 +5,7 @@
 
 #include "core/editor.h"
 #include "core/keys.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "document/document_memory.h"
 #include "startup/common_exit.h"
 

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/editor.h"
-#include "core/main_loop.h"
 #include "core/modes.h"
 #include "document/document_memory.h"
 #include "startup/common_exit.h"
@@ -52,22 +51,6 @@ void put_default_drive(Editor& editor) {
 }
 
 }  // namespace
-
-void run_program(Machine& machine) {
-    Editor editor(machine);
-    const UnsavedWorkKept kept(editor);
-    try {
-        start_up(editor);
-        run_main_loop(editor, Next::start_document);
-    } catch (const platform::HostEnded& ended) {
-        save_unsaved_documents(editor, platform::host_end_cause(ended));
-        common_exit(editor, 1);
-    } catch (const std::exception& error) {
-        // A fault of the program's own: the user's work is kept before it ends.
-        save_unsaved_documents(editor, "internal error: " + std::string(error.what()));
-        throw;
-    }
-}
 
 void start_up(Editor& editor) {
     Machine& machine = editor.machine;

@@ -8,9 +8,9 @@
 #include "core/beep.h"
 #include "core/editor.h"
 #include "core/keys.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "tools/calculator_expression.h"
-#include "tools/number_conversion.h"
+#include "core/number_conversion.h"
 
 namespace wup {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/number_conversion.h"
+#include "core/number_conversion.h"
 
 namespace wup {
 

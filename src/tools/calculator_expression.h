@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "tools/calculator_state.h"
-#include "tools/number_fields.h"
+#include "core/number_fields.h"
 
 namespace wup {
 

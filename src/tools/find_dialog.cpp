@@ -9,7 +9,7 @@
 #include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "dialogs/line_input.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 
 namespace wup {
 

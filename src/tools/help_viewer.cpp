@@ -6,7 +6,7 @@
 
 #include "core/editor.h"
 #include "core/keys.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "tools/help_file_format.h"
 #include "tools/help_path.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/cursor_locate.h"
+#include "core/cursor_locate.h"
 #include "document/line_index.h"
 #include "support/test_editor.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
 #include "startup/start_up.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/status_line.h"
 #include "platform/keyboard_layout.h"
 #include "support/test_editor.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/test_editor.h"
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include <sys/stat.h>
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "document/cursor_locate.h"
-#include "document/edited_document.h"
+#include "core/cursor_locate.h"
+#include "support/edited_document.h"
 
 namespace wup {
 namespace {

@@ -17,6 +17,7 @@
 
 #include "platform/emergency_copy.h"
 #include "platform/keyboard_layout.h"
+#include "app/run_program.h"
 #include "startup/start_up.h"
 #include "support/file_size_limit.h"
 #include "startup_machine.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "support/test_editor.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
+#include "app/run_program.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
 

@@ -15,6 +15,7 @@
 #include "document/loadable_file.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
+#include "app/run_program.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
 

@@ -1,3 +1,4 @@
+#include "app/run_program.h"
 #include "startup/start_up.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/run_program.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
 

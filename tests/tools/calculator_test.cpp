@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "document/document_memory.h"
 #include "platform/keyboard_layout.h"
 #include "support/screen_picture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/cursor_movement.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/redraw.h"
 #include "document/document_memory.h"
 #include "support/test_editor.h"

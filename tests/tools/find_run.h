@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/redraw.h"
-#include "document/edited_document.h"
+#include "support/edited_document.h"
 #include "platform/keyboard_layout.h"
 #include "tools/find_replace.h"
 

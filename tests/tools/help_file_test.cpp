@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/editing.h"
+#include "editing/editing.h"
 #include "document/window_record.h"
 #include "platform/terminal/screen_view.h"
 #include "tools/help_file_format.h"

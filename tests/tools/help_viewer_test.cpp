@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/editor.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "document/document_memory.h"
 #include "support/test_editor.h"
 #include "platform/keyboard_layout.h"

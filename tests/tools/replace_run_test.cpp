@@ -5,7 +5,7 @@
 
 #include "document/document_memory.h"
 #include "support/test_editor.h"
-#include "document/edited_document.h"
+#include "support/edited_document.h"
 #include "tools/find_replace.h"
 #include "tools/find_run.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "document/line_index.h"
 #include "fuzz_check.h"
 #include "platform/keyboard_layout.h"

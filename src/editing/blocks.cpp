@@ -1,12 +1,12 @@
-#include "document/blocks.h"
+#include "editing/blocks.h"
 
 #include <string_view>
 
 #include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "core/keys.h"
-#include "dialogs/screen_output.h"
-#include "document/cursor_locate.h"
+#include "core/screen_output.h"
+#include "core/cursor_locate.h"
 #include "document/editing_primitives.h"
 
 namespace wup {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/keys.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/redraw.h"
-#include "document/edited_document.h"
+#include "support/edited_document.h"
 #include "document/line_index.h"
 #include "platform/keyboard_layout.h"
 

@@ -1,8 +1,7 @@
-#include "dialogs/output_text.h"
+#include "document/output_text.h"
 
 #include <algorithm>
 
-#include "core/editor.h"
 #include "document/line_ends.h"
 #include "document/line_index.h"
 
@@ -21,12 +20,6 @@ std::span<const std::uint8_t> without_trailing_blanks(std::span<const std::uint8
 }
 
 }  // namespace
-
-std::span<const std::uint8_t> active_document(Editor& editor) {
-    const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> store = document_text(editor, record);
-    return store.first(std::min<std::size_t>(record.byte_count, store.size()));
-}
 
 std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> document) {
     const auto end = std::find(document.begin(), document.end(), end_of_file);

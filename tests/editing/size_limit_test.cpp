@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/redraw.h"
-#include "document/date_time.h"
+#include "editing/date_time.h"
 #include "document/document_memory.h"
 #include "support/test_editor.h"
-#include "document/edited_document.h"
-#include "document/editing.h"
+#include "support/edited_document.h"
+#include "editing/editing.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup {

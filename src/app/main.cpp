@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/terminal/terminal_machine.h"
-#include "startup/start_up.h"
+#include "app/run_program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "document/editing.h"
+#include "editing/editing.h"
 
 #include <algorithm>
 #include <span>
@@ -7,8 +7,8 @@
 #include "core/beep.h"
 #include "core/cursor_movement.h"
 #include "core/editor.h"
-#include "dialogs/screen_output.h"
-#include "document/cursor_locate.h"
+#include "core/screen_output.h"
+#include "core/cursor_locate.h"
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
 

@@ -1,4 +1,4 @@
-#include "document/cursor_locate.h"
+#include "core/cursor_locate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tools/number_fields.h"
+#include "core/number_fields.h"
 #include "core/next.h"
 
 namespace wup {

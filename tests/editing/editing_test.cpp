@@ -1,4 +1,4 @@
-#include "document/editing.h"
+#include "editing/editing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/cursor_movement.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/redraw.h"
-#include "document/edited_document.h"
+#include "support/edited_document.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup {

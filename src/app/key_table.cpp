@@ -1,4 +1,4 @@
-#include "core/key_table.h"
+#include "app/key_table.h"
 
 #include <array>
 
@@ -9,10 +9,10 @@
 #include "core/modes.h"
 #include "core/windows.h"
 #include "dialogs/file_dialogs.h"
-#include "dialogs/screen_output.h"
-#include "document/blocks.h"
-#include "document/date_time.h"
-#include "document/editing.h"
+#include "core/screen_output.h"
+#include "editing/blocks.h"
+#include "editing/date_time.h"
+#include "editing/editing.h"
 #include "startup/document_start.h"
 #include "startup/exit_prompt.h"
 #include "tools/calculator.h"

@@ -1,4 +1,4 @@
-#include "document/date_time.h"
+#include "editing/date_time.h"
 
 #include <array>
 #include <cstddef>

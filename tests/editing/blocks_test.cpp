@@ -1,15 +1,15 @@
-#include "document/blocks.h"
+#include "editing/blocks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "document/document_memory.h"
 #include "support/test_editor.h"
-#include "document/edited_document.h"
-#include "document/editing.h"
+#include "support/edited_document.h"
+#include "editing/editing.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup {

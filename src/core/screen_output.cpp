@@ -1,4 +1,4 @@
-#include "dialogs/screen_output.h"
+#include "core/screen_output.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "document/cursor_locate.h"
+#include "core/cursor_locate.h"
 
 #include "core/cursor_movement.h"
 #include "core/editor.h"

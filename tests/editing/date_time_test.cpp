@@ -1,4 +1,4 @@
-#include "document/date_time.h"
+#include "editing/date_time.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "document/edited_document.h"
-#include "document/editing.h"
+#include "app/main_loop.h"
+#include "support/edited_document.h"
+#include "editing/editing.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup {

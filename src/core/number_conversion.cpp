@@ -1,4 +1,4 @@
-#include "tools/number_conversion.h"
+#include "core/number_conversion.h"
 
 #include <algorithm>
 #include <array>

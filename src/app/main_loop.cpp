@@ -1,13 +1,13 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <array>
 
 #include "core/editor.h"
-#include "core/key_table.h"
+#include "app/key_table.h"
 #include "core/keys.h"
 #include "core/redraw.h"
 #include "core/windows.h"
-#include "document/editing.h"
+#include "editing/editing.h"
 #include "startup/document_start.h"
 
 namespace wup {

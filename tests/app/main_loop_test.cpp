@@ -1,10 +1,10 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
-#include "document/edited_document.h"
+#include "support/edited_document.h"
 #include "support/editor_on_test_machine.h"
 
 namespace wup {
