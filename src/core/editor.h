@@ -42,9 +42,6 @@ struct EditorState {
 
     Margins margins;
     bool insert_mode = true;
-    // Set while find and replace makes its replacements: the run has the edit window redrawn
-    // between them and keeps control itself, instead of going back to the main loop.
-    bool redraw_only = false;
 
     InjectedText injected;
     BlockBuffer block;

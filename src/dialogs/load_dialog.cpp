@@ -1,10 +1,12 @@
 // F8: the load dialog asks for a file name, typed or chosen in the file picker, checks it
-// and makes it the active window's file name; the document start sequence then reads it.
+// and makes it the active window's file name; the document start sequence then holds the
+// file as the check read it.
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/editor.h"
@@ -66,8 +68,8 @@ void draw_load_dialog(Editor& editor) { draw_file_dialog(editor, boxes::load_dia
 
 // A name that was found is taken only when its file can be read and fits a document, so
 // that loading it never ends the program.
-std::optional<std::string_view> refusal_for(Editor& editor, const DialogName& name, std::uint32_t size) {
-    switch (check_loadable(editor.machine.dos(), text_of(name), size).check) {
+std::optional<std::string_view> refusal_for(const LoadableFile& file) {
+    switch (file.check) {
         case FileCheck::loadable: return std::nullopt;
         case FileCheck::too_large: return too_large;
         case FileCheck::unreadable: return not_found;
@@ -84,8 +86,8 @@ std::optional<std::uint32_t> size_of_chosen(Editor& editor, const DialogName& na
 
 // Runs the field until a name is accepted, the picker has run, or Esc is pressed. The
 // starting text is written once; a refused name leaves a blanked field and the window's
-// name as it was.
-Taken take_name(Editor& editor, DialogName& name) {
+// name as it was. An accepted name's file is left in `file` as the check read it.
+Taken take_name(Editor& editor, DialogName& name, LoadableFile& file) {
     WindowRecord& record = editor.state.active;
     const std::uint16_t old_length = record.name_length;
     for (;;) {
@@ -119,7 +121,8 @@ Taken take_name(Editor& editor, DialogName& name) {
             if (run_file_picker(editor, name) != PickerResult::chosen) return Taken::start_over;
             size = size_of_chosen(editor, name);
         }
-        if (const std::optional<std::string_view> refusal = size ? refusal_for(editor, name, *size) : not_found) {
+        file = size ? check_loadable(editor.machine.dos(), text_of(name), *size) : LoadableFile{};
+        if (const std::optional<std::string_view> refusal = refusal_for(file)) {
             record.name_length = old_length;
             // The picker's box, gone again, took a piece of the dialog's frame with it.
             if (to_picker) draw_load_dialog(editor);
@@ -131,12 +134,14 @@ Taken take_name(Editor& editor, DialogName& name) {
     }
 }
 
-void accept(Editor& editor, const DialogName& name) {
+// The start that follows holds the file as the check read it, without reading it again.
+void accept(Editor& editor, const DialogName& name, LoadableFile file) {
     EditorState& state = editor.state;
     std::ranges::copy(name, state.active.file_name.begin());
     platform::capitalise_letters(state.active.file_name);
     clear_file_name_area(editor);
     state.active.modified = false;
+    state.start.chosen_file = std::move(file);
 }
 
 // Either way the next document start reads the named file rather than building a new one.
@@ -144,13 +149,15 @@ bool load_dialog(Editor& editor) {
     EditorState& state = editor.state;
     for (;;) {
         DialogName name{};
+        LoadableFile file;
         state.start.new_document = false;
+        state.start.chosen_file.reset();
         draw_load_dialog(editor);
         write_starting_text(editor);
-        const Taken taken = take_name(editor, name);
+        const Taken taken = take_name(editor, name, file);
         // After the picker the dialog starts over, its box growing again over the old one.
         if (taken == Taken::start_over) continue;
-        if (taken == Taken::chosen) accept(editor, name);
+        if (taken == Taken::chosen) accept(editor, name, std::move(file));
         close_box(editor, boxes::load_dialog, state.box_background);
         editor.machine.video().set_cursor_position({first_text_row, window_first_column(state)});
         return taken == Taken::chosen;

@@ -1,6 +1,7 @@
 #include "document/loadable_file.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "document/line_ends.h"
@@ -37,11 +38,11 @@ LoadableFile check_loadable(platform::DosFileSystem& dos, std::string_view name,
         // Held with CR LF, the file must fit as any other file does.
         const std::size_t held = held_size(file, ends);
         if (held > max_file_bytes) return {FileCheck::too_large};
-        return {FileCheck::loadable, ends, static_cast<std::uint32_t>(held)};
+        return {FileCheck::loadable, ends, static_cast<std::uint32_t>(held), std::move(file)};
     }
     const std::span<const std::uint8_t> tail = std::span(file).last(std::min<std::size_t>(file.size(), 3));
     if (!fits_document(size, tail)) return {FileCheck::too_large};
-    return {FileCheck::loadable, ends, size};
+    return {FileCheck::loadable, ends, size, std::move(file)};
 }
 
 }  // namespace wup

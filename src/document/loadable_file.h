@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "document/window_record.h"
 #include "core/next.h"
@@ -25,9 +26,11 @@ struct LoadableFile {
     FileCheck check = FileCheck::unreadable;
     LineEnds line_ends = LineEnds::cr_lf;
     std::uint32_t held_bytes = 0;  // what the document holds of it once loaded
+    // The file as the check read it, for the load to hold: a loaded file is read only once.
+    std::vector<std::uint8_t> bytes{};
 };
 
-// Opens the file `size` bytes long that `name` names for reading, as loading it will, and
+// Opens and reads the file `size` bytes long that `name` names, as loading it would, and
 // tells whether it can be loaded: a Linux text file is counted as it will be held, with CR LF
 // line ends. A directory, a name with wildcards, a file that is not there any more or that
 // may not be read is unreadable.

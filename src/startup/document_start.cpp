@@ -1,10 +1,11 @@
 #include "startup/document_start.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "core/editor.h"
 #include "core/status_line.h"
@@ -47,29 +48,28 @@ void name_new_document(EditorState& state) {
     record.name_length = static_cast<std::uint16_t>(name.size());
 }
 
-// One read of the whole file into the store, then the index. A file that has shrunk since
-// it was found gives a document of the bytes it still holds.
-void read_file(Editor& editor, std::span<std::uint8_t> text) {
-    platform::DosFileSystem& dos = editor.machine.dos();
-    WindowRecord& record = editor.state.active;
-    const auto handle = dos.open(file_name_of(record), platform::access::read_only_deny_write);
-    if (!handle.ok()) fail(editor, "File not found");
-    std::size_t held = 0;
-    if (record.line_ends == LineEnds::lf) {
-        // Read whole, then held with CR LF; never more than the check counted, should the
-        // file have changed since.
-        std::vector<std::uint8_t> file(max_loaded_bytes);
-        const auto read = dos.read(handle.value, file);
-        dos.close(handle.value);
-        if (!read.ok()) fail(editor, "File not found");
-        held = hold_file(std::span(file).first(read.value), LineEnds::lf, text.first(record.byte_count));
-    } else {
-        const auto read = dos.read(handle.value, text.first(record.byte_count));
-        dos.close(handle.value);
-        if (!read.ok()) fail(editor, "File not found");
-        held = read.value;
+// The file the record names, read once: the one the load dialog chose and read, or else
+// looked up and read now. Ends the program when it cannot be loaded.
+LoadableFile file_to_load(Editor& editor, std::optional<LoadableFile> chosen) {
+    if (chosen && chosen->check == FileCheck::loadable) return std::move(*chosen);
+    const std::string_view name = file_name_of(editor.state.active);
+    const auto found = editor.machine.dos().find_first(name, file_search_mask);
+    if (!found.ok()) fail(editor, "File not found");
+    LoadableFile file = check_loadable(editor.machine.dos(), name, found.value.size);
+    switch (file.check) {
+        case FileCheck::loadable: break;
+        case FileCheck::too_large: fail(editor, "File too large");
+        case FileCheck::unreadable: fail(editor, "File not found");
     }
-    record.host_file = dos.host_file(file_name_of(record));
+    return file;
+}
+
+// The file's bytes into the store, then the index. A file that had shrunk since it was found
+// gives a document of the bytes it still held.
+void hold_loaded_file(Editor& editor, const LoadableFile& file, std::span<std::uint8_t> text) {
+    WindowRecord& record = editor.state.active;
+    const std::size_t held = hold_file(file.bytes, record.line_ends, text.first(record.byte_count));
+    record.host_file = editor.machine.dos().host_file(file_name_of(record));
     build_index_from_file(text, static_cast<std::uint32_t>(held), record.line_ends, record);
 }
 
@@ -86,6 +86,9 @@ void document_start_sequence(Editor& editor) {
     record.line_count = 0;
     record.current_line = 0;
 
+    // Taken by every start, so that a file read for one start is never held by another.
+    std::optional<LoadableFile> chosen = std::exchange(state.start.chosen_file, std::nullopt);
+    LoadableFile file;
     if (record.name_length == 0 || record.file_name[0] <= last_blank) {
         state.start.new_document = true;
         name_new_document(state);
@@ -94,14 +97,7 @@ void document_start_sequence(Editor& editor) {
         record.top_line = 0;
         record.byte_count = new_document_bytes;
     } else {
-        const auto found = editor.machine.dos().find_first(file_name_of(record), file_search_mask);
-        if (!found.ok()) fail(editor, "File not found");
-        const LoadableFile file = check_loadable(editor.machine.dos(), file_name_of(record), found.value.size);
-        switch (file.check) {
-            case FileCheck::loadable: break;
-            case FileCheck::too_large: fail(editor, "File too large");
-            case FileCheck::unreadable: fail(editor, "File not found");
-        }
+        file = file_to_load(editor, std::move(chosen));
         record.byte_count = file.held_bytes;
         record.line_ends = file.line_ends;
     }
@@ -131,7 +127,7 @@ void document_start_sequence(Editor& editor) {
     if (state.start.new_document) {
         build_empty_document(text, record);
     } else {
-        read_file(editor, text);
+        hold_loaded_file(editor, file, text);
     }
     record.top_line = 0;
 }

@@ -8,8 +8,9 @@ namespace wup {
 struct Editor;
 
 // Resets margins and scroll column, takes the named file or a new document, draws the frame
-// and status line, reads the file and builds the index. Ends the program through the common
-// exit when the file cannot be found, is too large or cannot be opened.
+// and status line, fills the store with the file and builds the index. A file the load dialog
+// chose is held as the dialog read it; any other is read here, and the program ends through
+// the common exit when it cannot be found, is too large or cannot be opened.
 void document_start_sequence(Editor& editor);
 
 // Alt+R: the active window starts over as a new empty document.

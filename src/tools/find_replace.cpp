@@ -230,7 +230,6 @@ void show_no_match(Editor& editor) {
 void replace_run(Editor& editor) {
     EditorState& state = editor.state;
     FindState& find = state.find;
-    state.redraw_only = true;
     find.match_count = 0;
     RunWindow window(editor);
     // The line of the last replacement: the run goes on searching it to its end, however
@@ -249,7 +248,6 @@ void replace_run(Editor& editor) {
         if (!replace_match(editor, window)) break;
         replaced_line = match->line;
     }
-    state.redraw_only = false;
     if (find.match_count == 0) show_no_match(editor);
 }
 

@@ -14,6 +14,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "support/ordinary_user.h"
+#include "support/file_accesses.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
@@ -142,6 +143,49 @@ TEST(LoadDialog, a_64000_byte_file_loads_whole) {
     document_start_sequence(run.editor);
     // Its one line is ended, and the empty last line follows.
     EXPECT_EQ(run.editor.state.active.byte_count, 64004u);
+}
+
+// The check of a chosen file and its load share one open and one read: what the document
+// holds is what was checked, also when the file changes or goes once it has been chosen.
+TEST(LoadDialog, a_chosen_file_is_opened_and_read_once_from_the_check_to_the_loaded_document) {
+    struct Case {
+        std::string_view behaviour;
+        std::string content;
+        std::vector<Press> presses;
+        void (*after_choice)(const std::filesystem::path& file);
+        std::string_view held;
+    };
+    const auto unchanged = [](const std::filesystem::path&) {};
+    const Case cases[] = {
+        {"a typed name", "AB\r\nCD", {{"DOCS\\A.TXT"}}, unchanged, "AB\r\nCD\r\n\r\n"},
+        {"a Linux text file", "AB\nCD\n", {{"DOCS\\A.TXT"}}, unchanged, "AB\r\nCD\r\n\r\n"},
+        {"a name chosen in the picker", "AB", {{"DOCS\\*.TXT", {keys::enter, keys::enter}}}, unchanged, "AB\r\n\r\n"},
+        {"a directory's file chosen in the picker", "AB", {{"DOCS", {keys::enter, keys::enter}}}, unchanged,
+         "AB\r\n\r\n"},
+        {"a file removed once chosen", "AB", {{"DOCS\\A.TXT"}},
+         [](const std::filesystem::path& file) { std::filesystem::remove(file); }, "AB\r\n\r\n"},
+        {"a file grown too large once chosen", "AB", {{"DOCS\\A.TXT"}},
+         [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 70000); }, "AB\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        LoadRun run;
+        const std::filesystem::path file = run.drive.path() / "DOCS" / "A.TXT";
+        write_host_file(file, c.content);
+        test_support::FileAccesses accesses(file);
+        for (const Press& press : c.presses) {
+            run.machine.type(press.typed);
+            for (Keystroke key : press.then) run.machine.press(key);
+        }
+
+        ASSERT_EQ(load_file(run.editor), Next::start_document);
+        c.after_choice(file);
+        document_start_sequence(run.editor);
+        EXPECT_EQ(accesses.counts(), (test_support::AccessCounts{1, 1}));
+        EXPECT_EQ(run.text(c.held.size() + 1), std::string(c.held) + '\0');
+        EXPECT_EQ(run.editor.state.active.byte_count, c.held.size());
+        EXPECT_EQ(run.machine.console_text(), "");
+    }
 }
 
 // A directory may hold two host files whose names differ only in case; the one a name typed

@@ -11,6 +11,7 @@
 #include "startup/exit_prompt.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
+#include "support/file_accesses.h"
 
 namespace wup {
 namespace {
@@ -69,6 +70,24 @@ TEST(DocumentStart, a_named_file_is_read_whole_and_its_last_line_ended_before_th
     // The count drawn is the file's size, before the CR LF was added.
     EXPECT_EQ(run.machine.text(23, 1, 10), "8 bytes   ");
     EXPECT_EQ(run.machine.text(22, 35, 11), std::string("\0NOTES.TXT\0", 11));
+}
+
+// The check that the file fits and its load share one open and one read.
+TEST(DocumentStart, a_named_file_is_opened_and_read_once) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"AB\r\nCD", "AB\r\nCD\r\n\r\n"},
+        {"AB\nCD\n", "AB\r\nCD\r\n\r\n"},
+    };
+    for (const auto& [content, held] : cases) {
+        SCOPED_TRACE(content);
+        StartedEditor run(with_tail(" notes.txt"));
+        run.drive.write("notes.txt", content);
+        test_support::FileAccesses accesses(run.drive.path() / "notes.txt");
+        run.start();
+        document_start_sequence(run.editor);
+        EXPECT_EQ(accesses.counts(), (test_support::AccessCounts{1, 1}));
+        EXPECT_EQ(run.bytes(0, held.size() + 1), std::string(held) + '\0');
+    }
 }
 
 TEST(DocumentStart, every_start_resets_margins_scroll_column_and_view_but_not_the_modes) {

@@ -74,19 +74,16 @@ TEST(ReplaceRun, without_the_prompt_every_match_after_the_cursor_is_replaced) {
         EXPECT_EQ(t.machine.character(t.cursor().row, t.cursor().column), c.request.replacement.back());
         EXPECT_TRUE(t.machine.tones().empty());
         EXPECT_TRUE(t.editor.state.active.modified);
-        EXPECT_FALSE(t.editor.state.redraw_only);
     }
 }
 
 // Each question as the user saw it: where the cursor stood.
 struct Asked : FindRun {
     std::vector<CursorPosition> questions;
-    bool flag_set_while_asking = true;
     Asked() {
         machine.on_wait_key([this] {
             if (machine.text(17, 33, 14) != "REPLACE? (Y/N)") return;
             questions.push_back(cursor());
-            flag_set_while_asking = flag_set_while_asking && editor.state.redraw_only;
             EXPECT_EQ(machine.attribute(17, 33), 0x74);
             EXPECT_EQ(machine.character(16, 25), 0xC9);
             EXPECT_EQ(machine.character(18, 54), 0xBC);
@@ -124,13 +121,11 @@ TEST(ReplaceRun, with_the_prompt_y_replaces_n_offers_the_next_match_and_esc_stop
         EXPECT_EQ(t.run(find_and_replace), Next::redraw);
         EXPECT_EQ(t.line(1), c.line);
         EXPECT_EQ(t.questions, c.questions);
-        EXPECT_TRUE(t.flag_set_while_asking);
         EXPECT_EQ(t.cursor(), c.cursor);
         EXPECT_EQ(t.machine.keys_left(), 0u);
         EXPECT_TRUE(t.machine.tones().empty());
         // A match left alone still counts as a change.
         EXPECT_TRUE(t.editor.state.active.modified);
-        EXPECT_FALSE(t.editor.state.redraw_only);
     }
 }
 
@@ -231,7 +226,6 @@ TEST(ReplaceRun, a_replacement_past_the_edit_size_limit_stops_the_run_with_the_s
     EXPECT_EQ(t.machine.text(12, 27, 25), "! Max file size Reached !");
     // The run stopped on the match it could not replace.
     EXPECT_EQ(t.cursor(), (CursorPosition{3, 3}));
-    EXPECT_FALSE(t.editor.state.redraw_only);
     EXPECT_TRUE(t.editor.state.active.modified);
 }
 
@@ -256,7 +250,6 @@ TEST(ReplaceRun, no_match_in_replace_mode_shows_the_box_and_changes_nothing) {
     ASSERT_EQ(t.machine.tones().size(), 1u);
     EXPECT_EQ(t.machine.tones()[0].divisor, 880);
     EXPECT_FALSE(t.editor.state.active.modified);
-    EXPECT_FALSE(t.editor.state.redraw_only);
     EXPECT_EQ(t.cursor(), (CursorPosition{2, 2}));
     EXPECT_EQ(t.editor.state.active.scroll_column, 3);
 }
