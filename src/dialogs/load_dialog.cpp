@@ -18,6 +18,7 @@
 #include "document/loadable_file.h"
 #include "platform/codepage437.h"
 #include "platform/dosfs/dos_names.h"
+#include "platform/text_bytes.h"
 
 namespace wup {
 
@@ -101,7 +102,7 @@ Taken take_name(Editor& editor, DialogName& name) {
         bool to_picker = std::ranges::find(text, std::uint8_t{'*'}) != text.end();
         std::optional<std::uint32_t> size;
         if (!to_picker) {
-            const std::string_view typed(reinterpret_cast<const char*>(text.data()), text.size());
+            const std::string_view typed = platform::as_text(text);
             const auto found = editor.machine.dos().find_first(typed, files_and_directories);
             if (!found.ok()) {
                 refuse(editor, not_found);

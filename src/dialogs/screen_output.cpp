@@ -4,6 +4,7 @@
 
 #include "core/editor.h"
 #include "document/document_memory.h"
+#include "platform/text_bytes.h"
 
 namespace wup {
 
@@ -83,8 +84,7 @@ void write_text(Editor& editor, std::span<const std::uint8_t> text, std::uint8_t
 
 void write_text(Editor& editor, std::string_view text, std::uint8_t attribute, std::uint8_t row,
                 std::uint8_t column) {
-    write_text(editor, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), attribute, row,
-               column);
+    write_text(editor, platform::as_bytes(text), attribute, row, column);
 }
 
 void write_separator(Editor& editor, std::size_t length, std::uint8_t attribute, std::uint8_t row,
