@@ -6,6 +6,7 @@
 
 #include "core/editor.h"
 #include "dialogs/screen_output.h"
+#include "platform/text_bytes.h"
 #include "tools/number_conversion.h"
 
 namespace wup {
@@ -91,10 +92,13 @@ void clear_file_name_area(Editor& editor) {
 void draw_file_name(Editor& editor) {
     const WindowRecord& record = editor.state.active;
     // A name never outgrows its field, so the label stays inside the file-name area.
-    const int length = std::min<int>(record.name_length, static_cast<int>(record.file_name.size()));
+    const std::string_view name = dos_path_of(record);
+    const int length = static_cast<int>(name.size());
     int column = label_centre - length / 2 - 1;
     put(editor, bottom_frame_row, column++, 0x00, file_name_attribute);
-    for (int i = 0; i < length; ++i) put(editor, bottom_frame_row, column++, record.file_name[i], file_name_attribute);
+    for (const std::uint8_t byte : platform::as_bytes(name)) {
+        put(editor, bottom_frame_row, column++, byte, file_name_attribute);
+    }
     put(editor, bottom_frame_row, column, 0x00, file_name_attribute);
 }
 

@@ -41,8 +41,7 @@ static_assert(file_field_width + every_file.size() <= file_name_bytes);
 // /), and the separator too when it ends a drive's root (C:\) or is the name's first character.
 void write_starting_text(Editor& editor) {
     const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> name(record.file_name.data(),
-                                             std::min<std::size_t>(record.name_length, record.file_name.size()));
+    const std::span<const std::uint8_t> name = platform::as_bytes(dos_path_of(record));
     const auto separator = std::find_if(name.rbegin(), name.rend(), [](std::uint8_t byte) {
         return platform::dosfs::is_path_separator(static_cast<char>(byte));
     });

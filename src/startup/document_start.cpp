@@ -26,12 +26,6 @@ constexpr std::uint8_t file_search_mask = platform::attribute::hidden;
 // A first name byte of a blank or below stands for no name at all.
 constexpr std::uint8_t last_blank = 0x20;
 
-// The file name as a DOS path: the bytes up to the name length.
-std::string_view file_name_of(const WindowRecord& record) {
-    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
-    return {reinterpret_cast<const char*>(record.file_name.data()), length};
-}
-
 // The file messages go out by DOS character output, one character at a time.
 [[noreturn]] void fail(Editor& editor, std::string_view message) {
     for (char c : message) editor.machine.console_char(static_cast<std::uint8_t>(c));
@@ -52,7 +46,7 @@ void name_new_document(EditorState& state) {
 void read_file(Editor& editor, std::span<std::uint8_t> text) {
     platform::DosFileSystem& dos = editor.machine.dos();
     WindowRecord& record = editor.state.active;
-    const auto handle = dos.open(file_name_of(record), platform::access::read_only_deny_write);
+    const auto handle = dos.open(dos_path_of(record), platform::access::read_only_deny_write);
     if (!handle.ok()) fail(editor, "File not found");
     std::size_t held = 0;
     if (record.line_ends == LineEnds::lf) {
@@ -69,7 +63,7 @@ void read_file(Editor& editor, std::span<std::uint8_t> text) {
         if (!read.ok()) fail(editor, "File not found");
         held = read.value;
     }
-    record.host_file = dos.host_file(file_name_of(record));
+    record.host_file = dos.host_file(dos_path_of(record));
     build_index_from_file(text, static_cast<std::uint32_t>(held), record.line_ends, record);
 }
 
@@ -94,9 +88,9 @@ void document_start_sequence(Editor& editor) {
         record.top_line = 0;
         record.byte_count = new_document_bytes;
     } else {
-        const auto found = editor.machine.dos().find_first(file_name_of(record), file_search_mask);
+        const auto found = editor.machine.dos().find_first(dos_path_of(record), file_search_mask);
         if (!found.ok()) fail(editor, "File not found");
-        const LoadableFile file = check_loadable(editor.machine.dos(), file_name_of(record), found.value.size);
+        const LoadableFile file = check_loadable(editor.machine.dos(), dos_path_of(record), found.value.size);
         switch (file.check) {
             case FileCheck::loadable: break;
             case FileCheck::too_large: fail(editor, "File too large");
