@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/editor.h"
+#include "document/line_ends.h"
 #include "document/line_index.h"
 #include "tools/number_conversion.h"
 
@@ -38,8 +39,6 @@ constexpr std::uint8_t double_vertical = 0xBA;
 constexpr std::uint8_t single_vertical = 0xB3;
 constexpr std::uint8_t top_right_corner = 0xBB;
 
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t end_of_file_mark = 0x1A;
 constexpr std::uint8_t blank_cell = 0x00;
 constexpr std::uint8_t shown_as_space = 0x20;
 
@@ -155,8 +154,8 @@ void draw_text_row(std::span<const std::uint8_t> text, const WindowRecord& recor
                 const std::uint8_t byte = characters[at];
                 // A CR inside a line's text ends the row as well.
                 if (byte == carriage_return) break;
-                screen.put(row, first_column + column++, byte < end_of_file_mark ? shown_as_space : byte, colour);
-                if (byte == end_of_file_mark) break;
+                screen.put(row, first_column + column++, byte < end_of_file ? shown_as_space : byte, colour);
+                if (byte == end_of_file) break;
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/editor.h"
+#include "platform/control_characters.h"
 #include "startup/common_exit.h"
 
 namespace wup {
@@ -107,8 +108,8 @@ std::vector<std::uint8_t> usage_text() {
                 text.insert(text.end(), line_width - rule_length, ' ');
                 break;
         }
-        text.push_back('\r');
-        text.push_back('\n');
+        text.push_back(platform::carriage_return);
+        text.push_back(platform::line_feed);
     }
     return text;
 }
