@@ -4,7 +4,9 @@
 #include <array>
 #include <span>
 
+#include "core/box_glyphs.h"
 #include "core/editor.h"
+#include "document/line_ends.h"
 #include "document/line_index.h"
 #include "core/number_conversion.h"
 
@@ -29,17 +31,13 @@ constexpr std::uint8_t page_break_attribute = 0x0E;
 constexpr std::uint8_t line_number_attribute = 0x0C;
 constexpr std::uint8_t cursor_column_mark = 0x70;
 
-constexpr std::uint8_t ruler_tick = 0xD1;
+// The ruler runs along the top frame line: its ticks hang from the double line.
+constexpr std::uint8_t ruler_tick = box_glyph::double_down_single;
 constexpr std::uint8_t margin_dot = 0xFA;
 constexpr std::uint8_t margin_end = 0x0F;
 constexpr std::uint8_t margin_marker = 0x1F;
 constexpr std::uint8_t page_break_mark = 0x10;
-constexpr std::uint8_t double_vertical = 0xBA;
-constexpr std::uint8_t single_vertical = 0xB3;
-constexpr std::uint8_t top_right_corner = 0xBB;
 
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t end_of_file_mark = 0x1A;
 constexpr std::uint8_t blank_cell = 0x00;
 constexpr std::uint8_t shown_as_space = 0x20;
 
@@ -60,7 +58,7 @@ struct Screen {
 
 void draw_border_column(const EditorState& state, const Screen& screen) {
     const int column = state.windows.right_active ? right_window_border_column : 0;
-    const std::uint8_t character = state.windows.right_active ? single_vertical : double_vertical;
+    const std::uint8_t character = state.windows.right_active ? box_glyph::single_vertical : box_glyph::double_vertical;
     for (int row = first_text_row; row < first_text_row + text_rows; ++row) {
         screen.put(row, column, character, frame_attribute);
     }
@@ -111,7 +109,7 @@ void draw_ruler(const EditorState& state, const Screen& screen) {
     const WindowRecord& right = state.windows.right_active ? state.active : state.windows.right_record;
     draw_ruler_part(screen, 1, split_window_width, left.scroll_column);
     draw_ruler_part(screen, right_window_first_column, split_window_width, right.scroll_column);
-    screen.put(ruler_row, last_column, top_right_corner, frame_attribute);
+    screen.put(ruler_row, last_column, box_glyph::double_top_right, frame_attribute);
 }
 
 void mark_cursor_column(Editor& editor, const Screen& screen) {
@@ -155,8 +153,8 @@ void draw_text_row(std::span<const std::uint8_t> text, const WindowRecord& recor
                 const std::uint8_t byte = characters[at];
                 // A CR inside a line's text ends the row as well.
                 if (byte == carriage_return) break;
-                screen.put(row, first_column + column++, byte < end_of_file_mark ? shown_as_space : byte, colour);
-                if (byte == end_of_file_mark) break;
+                screen.put(row, first_column + column++, byte < end_of_file ? shown_as_space : byte, colour);
+                if (byte == end_of_file) break;
             }
         }
     }

@@ -2,24 +2,14 @@
 
 #include <algorithm>
 
+#include "core/box_glyphs.h"
 #include "core/editor.h"
 #include "document/document_memory.h"
+#include "platform/text_bytes.h"
 
 namespace wup {
 
 namespace {
-
-namespace frame_char {
-constexpr std::uint8_t vertical = 0xBA;
-constexpr std::uint8_t horizontal = 0xCD;
-constexpr std::uint8_t top_left = 0xC9;
-constexpr std::uint8_t top_right = 0xBB;
-constexpr std::uint8_t bottom_left = 0xC8;
-constexpr std::uint8_t bottom_right = 0xBC;
-}  // namespace frame_char
-
-// The single line that divides a box's text.
-constexpr std::uint8_t separator_character = 0xC4;
 
 // A box grows in 13 frames at most; a larger step count is held to that.
 constexpr int max_steps = 12;
@@ -50,17 +40,17 @@ void draw_edge(platform::Video& video, int row, const Rectangle& r, std::uint8_t
                std::uint8_t attribute) {
     put(video, row, r.left, left, attribute);
     for (int column = r.left + 1; column < r.right; ++column) {
-        put(video, row, column, frame_char::horizontal, attribute);
+        put(video, row, column, box_glyph::double_horizontal, attribute);
     }
     put(video, row, r.right, right, attribute);
 }
 
 // The sides come before the bottom edge, so that its corners replace the sides' last cells.
 void draw_frame(platform::Video& video, const Rectangle& r, std::uint8_t attribute) {
-    for (int row = r.top + 1; row <= r.bottom; ++row) put(video, row, r.left, frame_char::vertical, attribute);
-    draw_edge(video, r.top, r, frame_char::top_left, frame_char::top_right, attribute);
-    for (int row = r.top + 1; row <= r.bottom; ++row) put(video, row, r.right, frame_char::vertical, attribute);
-    draw_edge(video, r.bottom, r, frame_char::bottom_left, frame_char::bottom_right, attribute);
+    for (int row = r.top + 1; row <= r.bottom; ++row) put(video, row, r.left, box_glyph::double_vertical, attribute);
+    draw_edge(video, r.top, r, box_glyph::double_top_left, box_glyph::double_top_right, attribute);
+    for (int row = r.top + 1; row <= r.bottom; ++row) put(video, row, r.right, box_glyph::double_vertical, attribute);
+    draw_edge(video, r.bottom, r, box_glyph::double_bottom_left, box_glyph::double_bottom_right, attribute);
 }
 
 void blank(platform::Video& video, const Rectangle& r, std::uint8_t attribute) {
@@ -83,8 +73,7 @@ void write_text(Editor& editor, std::span<const std::uint8_t> text, std::uint8_t
 
 void write_text(Editor& editor, std::string_view text, std::uint8_t attribute, std::uint8_t row,
                 std::uint8_t column) {
-    write_text(editor, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), attribute, row,
-               column);
+    write_text(editor, platform::as_bytes(text), attribute, row, column);
 }
 
 void write_separator(Editor& editor, std::size_t length, std::uint8_t attribute, std::uint8_t row,
@@ -92,7 +81,7 @@ void write_separator(Editor& editor, std::size_t length, std::uint8_t attribute,
     auto screen = editor.machine.video().memory();
     std::size_t at = platform::cell_offset(row, column);
     for (std::size_t i = 0; i < length && at < screen.size(); ++i, at += 2) {
-        screen[at] = separator_character;
+        screen[at] = box_glyph::single_horizontal;
         screen[at + 1] = attribute;
     }
 }

@@ -4,9 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "core/box_glyphs.h"
 #include "core/editor.h"
 #include "core/screen_output.h"
 #include "core/number_conversion.h"
+#include "platform/text_bytes.h"
 
 namespace wup {
 
@@ -70,31 +72,38 @@ void colour_arrows(Editor& editor, const StatusText& entry) {
 void draw_screen_frame(Editor& editor) {
     platform::Video& video = editor.machine.video();
     video.scroll_up(0, cleared_screen_attribute, 0, 0, platform::screen_rows - 1, last_column);
-    put(editor, top_frame_row, 0, 0xC9, frame_attribute);
-    for (int column = 1; column < last_column; ++column) put(editor, top_frame_row, column, 0xCD, frame_attribute);
-    put(editor, top_frame_row, last_column, 0xBB, frame_attribute);
-    for (int row = top_frame_row + 1; row < bottom_frame_row; ++row) {
-        put(editor, row, 0, 0xBA, frame_attribute);
-        put(editor, row, last_column, 0xBA, frame_attribute);
+    put(editor, top_frame_row, 0, box_glyph::double_top_left, frame_attribute);
+    for (int column = 1; column < last_column; ++column) {
+        put(editor, top_frame_row, column, box_glyph::double_horizontal, frame_attribute);
     }
-    put(editor, bottom_frame_row, 0, 0xC8, frame_attribute);
-    for (int column = 1; column < last_column; ++column) put(editor, bottom_frame_row, column, 0xCD, frame_attribute);
-    put(editor, bottom_frame_row, last_column, 0xBC, frame_attribute);
+    put(editor, top_frame_row, last_column, box_glyph::double_top_right, frame_attribute);
+    for (int row = top_frame_row + 1; row < bottom_frame_row; ++row) {
+        put(editor, row, 0, box_glyph::double_vertical, frame_attribute);
+        put(editor, row, last_column, box_glyph::double_vertical, frame_attribute);
+    }
+    put(editor, bottom_frame_row, 0, box_glyph::double_bottom_left, frame_attribute);
+    for (int column = 1; column < last_column; ++column) {
+        put(editor, bottom_frame_row, column, box_glyph::double_horizontal, frame_attribute);
+    }
+    put(editor, bottom_frame_row, last_column, box_glyph::double_bottom_right, frame_attribute);
 }
 
 void clear_file_name_area(Editor& editor) {
     for (int column = file_name_first_column; column <= file_name_last_column; ++column) {
-        put(editor, bottom_frame_row, column, 0xCD, frame_attribute);
+        put(editor, bottom_frame_row, column, box_glyph::double_horizontal, frame_attribute);
     }
 }
 
 void draw_file_name(Editor& editor) {
     const WindowRecord& record = editor.state.active;
     // A name never outgrows its field, so the label stays inside the file-name area.
-    const int length = std::min<int>(record.name_length, static_cast<int>(record.file_name.size()));
+    const std::string_view name = dos_path_of(record);
+    const int length = static_cast<int>(name.size());
     int column = label_centre - length / 2 - 1;
     put(editor, bottom_frame_row, column++, 0x00, file_name_attribute);
-    for (int i = 0; i < length; ++i) put(editor, bottom_frame_row, column++, record.file_name[i], file_name_attribute);
+    for (const std::uint8_t byte : platform::as_bytes(name)) {
+        put(editor, bottom_frame_row, column++, byte, file_name_attribute);
+    }
     put(editor, bottom_frame_row, column, 0x00, file_name_attribute);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/beep.h"
+#include "core/box_glyphs.h"
 #include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "core/status_line.h"
@@ -14,8 +15,6 @@ namespace wup {
 
 namespace {
 
-constexpr std::uint8_t single_vertical = 0xB3;
-constexpr std::uint8_t ruler_tick = 0xD1;
 constexpr std::uint8_t blank_cell = 0x00;
 constexpr int ruler_row = 1;
 // A ruler cell with these attribute bits set marks the cursor's column.
@@ -53,10 +52,10 @@ void put(Editor& editor, int row, int column, std::uint8_t character, std::uint8
 // The two dividers between the windows, the top one joining the ruler; and the right window
 // blank until Tab first draws a document in it.
 void draw_split_screen(Editor& editor) {
-    put(editor, ruler_row, right_divider_column, ruler_tick, divider_attribute);
+    put(editor, ruler_row, right_divider_column, box_glyph::double_down_single, divider_attribute);
     for (int row = first_text_row; row <= last_text_row; ++row) {
-        put(editor, row, left_divider_column, single_vertical, divider_attribute);
-        put(editor, row, right_divider_column, single_vertical, divider_attribute);
+        put(editor, row, left_divider_column, box_glyph::single_vertical, divider_attribute);
+        put(editor, row, right_divider_column, box_glyph::single_vertical, divider_attribute);
         for (int column = right_window_first_column; column <= geometry::right_window.last_cursor_column; ++column) {
             put(editor, row, column, blank_cell, editor.state.config.screen_colour);
         }

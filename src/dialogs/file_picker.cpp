@@ -10,6 +10,7 @@
 #include "core/keys.h"
 #include "core/screen_output.h"
 #include "platform/dosfs/dos_names.h"
+#include "platform/text_bytes.h"
 
 namespace wup {
 
@@ -204,7 +205,7 @@ void show_no_files(Editor& editor) {
 
 std::string_view text_of(const DialogName& name) {
     const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
-    return {reinterpret_cast<const char*>(name.data()), static_cast<std::size_t>(end - name.begin())};
+    return platform::as_text(std::span(name.begin(), end));
 }
 
 bool replace_last_component(DialogName& name, std::span<const std::uint8_t> chosen) {

@@ -20,6 +20,7 @@
 #include "document/loadable_file.h"
 #include "platform/codepage437.h"
 #include "platform/dosfs/dos_names.h"
+#include "platform/text_bytes.h"
 
 namespace wup {
 
@@ -42,8 +43,7 @@ static_assert(file_field_width + every_file.size() <= file_name_bytes);
 // /), and the separator too when it ends a drive's root (C:\) or is the name's first character.
 void write_starting_text(Editor& editor) {
     const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> name(record.file_name.data(),
-                                             std::min<std::size_t>(record.name_length, record.file_name.size()));
+    const std::span<const std::uint8_t> name = platform::as_bytes(dos_path_of(record));
     const auto separator = std::find_if(name.rbegin(), name.rend(), [](std::uint8_t byte) {
         return platform::dosfs::is_path_separator(static_cast<char>(byte));
     });
@@ -103,7 +103,7 @@ Taken take_name(Editor& editor, DialogName& name, LoadableFile& file) {
         bool to_picker = std::ranges::find(text, std::uint8_t{'*'}) != text.end();
         std::optional<std::uint32_t> size;
         if (!to_picker) {
-            const std::string_view typed(reinterpret_cast<const char*>(text.data()), text.size());
+            const std::string_view typed = platform::as_text(text);
             const auto found = editor.machine.dos().find_first(typed, files_and_directories);
             if (!found.ok()) {
                 refuse(editor, not_found);

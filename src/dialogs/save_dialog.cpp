@@ -16,6 +16,7 @@
 #include "dialogs/line_input.h"
 #include "document/output_text.h"
 #include "core/screen_output.h"
+#include "platform/text_bytes.h"
 
 namespace wup {
 
@@ -34,8 +35,8 @@ void write_starting_text(Editor& editor) {
 
 // The document's name as the field shows it at first: at most its first 39 bytes.
 std::span<const std::uint8_t> shown_name(const WindowRecord& record) {
-    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
-    return std::span<const std::uint8_t>(record.file_name).first(std::min<std::size_t>(length, file_field_width));
+    const std::span<const std::uint8_t> name = platform::as_bytes(dos_path_of(record));
+    return name.first(std::min<std::size_t>(name.size(), file_field_width));
 }
 
 // A typed name replaces the document's name and with it the file it remembers.
@@ -45,11 +46,6 @@ void take_name(Editor& editor, const std::vector<std::uint8_t>& text) {
     std::ranges::copy(text, record.file_name.begin());
     record.name_length = static_cast<std::uint16_t>(text.size());
     record.host_file = {};
-}
-
-std::string_view name_of(const WindowRecord& record) {
-    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
-    return {reinterpret_cast<const char*>(record.file_name.data()), length};
 }
 
 bool write_all(platform::DosFileSystem& dos, std::uint16_t handle, std::span<const std::uint8_t> bytes) {
@@ -83,7 +79,7 @@ void run_dialog(Editor& editor) {
 
         platform::DosFileSystem& dos = editor.machine.dos();
         const platform::DosReply<std::uint16_t> created =
-            record.host_file.empty() ? dos.create_replacing(name_of(record)) : dos.create_replacing(record.host_file);
+            record.host_file.empty() ? dos.create_replacing(dos_path_of(record)) : dos.create_replacing(record.host_file);
         if (!created.ok()) {
             show_field_message(editor, path_not_found);
             // The field runs again empty, and the document keeps no name unless one is typed.
@@ -99,7 +95,7 @@ void run_dialog(Editor& editor) {
             show_field_message(editor, write_error);
             continue;
         }
-        if (record.host_file.empty()) record.host_file = dos.host_file(name_of(record));
+        if (record.host_file.empty()) record.host_file = dos.host_file(dos_path_of(record));
         state.active.modified = false;
         return;
     }

@@ -6,14 +6,13 @@
 #include <span>
 
 #include "core/editor.h"
+#include "document/line_ends.h"
 #include "document/line_index.h"
 
 namespace wup {
 
 namespace {
 
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t line_feed = 0x0A;
 constexpr std::uint8_t space = 0x20;
 // Line lengths and the line count are 16-bit fields of the index and the record.
 constexpr std::uint32_t max_line_length = 0xFFFF;

@@ -4,13 +4,6 @@
 
 namespace wup {
 
-namespace {
-
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t line_feed = 0x0A;
-
-}  // namespace
-
 LineEnds line_ends_of(std::span<const std::uint8_t> file) {
     const bool any_lf = std::ranges::find(file, line_feed) != file.end();
     const bool any_cr = std::ranges::find(file, carriage_return) != file.end();

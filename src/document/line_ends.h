@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "document/window_record.h"
+#include "platform/control_characters.h"
 
 namespace wup {
+
+// In memory every line of the text ends in CR LF; a DOS file's text may end at 1Ah.
+using platform::carriage_return;
+using platform::end_of_file;
+using platform::line_feed;
 
 // LF bytes and no CR: a Linux text file. Anything else (CR LF, lone CRs, no line end at all)
 // is held as it is.

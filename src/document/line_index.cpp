@@ -4,15 +4,13 @@
 #include <stdexcept>
 
 #include "core/editor.h"
+#include "document/line_ends.h"
 #include "platform/memory/zeroed_array.h"
 
 namespace wup {
 
 namespace {
 
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t line_feed = 0x0A;
-constexpr std::uint8_t end_of_file = 0x1A;
 constexpr std::uint16_t empty_document_lines = 40;
 
 void require_store_and_index(std::span<const std::uint8_t> text, std::size_t bytes, const WindowRecord& record,

@@ -8,14 +8,6 @@
 
 namespace wup {
 
-namespace {
-
-constexpr std::uint8_t end_of_file = 0x1A;
-constexpr std::uint8_t carriage_return = 0x0D;
-constexpr std::uint8_t line_feed = 0x0A;
-
-}  // namespace
-
 bool fits_document(std::uint32_t size, std::span<const std::uint8_t> tail) {
     if (size <= max_file_bytes) return true;
     if (size > max_loaded_bytes || tail.empty() || tail.back() != end_of_file) return false;

@@ -9,8 +9,6 @@ namespace wup {
 
 namespace {
 
-constexpr std::uint8_t end_of_file = 0x1A;
-constexpr std::uint8_t line_feed = 0x0A;
 constexpr std::uint8_t first_visible = 0x21;
 
 std::span<const std::uint8_t> without_trailing_blanks(std::span<const std::uint8_t> text) {

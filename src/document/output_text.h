@@ -7,12 +7,13 @@
 #include <span>
 #include <vector>
 
+#include "document/line_ends.h"
 #include "document/window_record.h"
 
 namespace wup {
 
 // Ends every saved file: CR LF, then the end-of-file byte.
-constexpr std::array<std::uint8_t, 3> file_end{0x0D, 0x0A, 0x1A};
+constexpr std::array<std::uint8_t, 3> file_end{carriage_return, line_feed, end_of_file};
 // Ends every print job: a form feed, then ESC E, which resets a PCL printer.
 constexpr std::array<std::uint8_t, 3> printer_end{0x0C, 0x1B, 0x45};
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/dosfs/dos_file_system.h"
 
@@ -47,5 +48,9 @@ struct WindowRecord {
     bool modified = false;
     LineEnds line_ends = LineEnds::cr_lf;
 };
+
+// The document's name as a DOS path, drive and directory as they were typed or found: the
+// first name-length bytes of the name field, and never more than the field holds.
+std::string_view dos_path_of(const WindowRecord& record);
 
 }  // namespace wup

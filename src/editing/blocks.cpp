@@ -8,6 +8,7 @@
 #include "core/screen_output.h"
 #include "core/cursor_locate.h"
 #include "document/editing_primitives.h"
+#include "document/line_ends.h"
 
 namespace wup {
 
@@ -18,7 +19,6 @@ constexpr std::uint8_t highlight_attribute = 0x70;
 constexpr std::uint8_t background_bits = 0x70;
 // The selection stays inside the frame: its right edge stops at the last column before it.
 constexpr int last_selectable_column = 78;
-constexpr std::uint8_t carriage_return = 0x0D;
 constexpr std::uint8_t empty_cell = 0x00;
 
 constexpr std::uint8_t box_text_attribute = 0x4E;

@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include "platform/text_bytes.h"
+
 namespace wup::platform {
 
 namespace {
@@ -53,7 +55,7 @@ std::span<std::uint8_t> Machine::memory_at(std::uint16_t segment, std::size_t le
 }
 
 void Machine::console_write(std::string_view text) {
-    console_write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    console_write(as_bytes(text));
 }
 
 void Machine::console_char(std::uint8_t character) { console_write(std::span<const std::uint8_t>(&character, 1)); }

@@ -27,12 +27,6 @@ constexpr std::uint8_t file_search_mask = platform::attribute::hidden;
 // A first name byte of a blank or below stands for no name at all.
 constexpr std::uint8_t last_blank = 0x20;
 
-// The file name as a DOS path: the bytes up to the name length.
-std::string_view file_name_of(const WindowRecord& record) {
-    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
-    return {reinterpret_cast<const char*>(record.file_name.data()), length};
-}
-
 // The file messages go out by DOS character output, one character at a time.
 [[noreturn]] void fail(Editor& editor, std::string_view message) {
     for (char c : message) editor.machine.console_char(static_cast<std::uint8_t>(c));
@@ -52,7 +46,7 @@ void name_new_document(EditorState& state) {
 // looked up and read now. Ends the program when it cannot be loaded.
 LoadableFile file_to_load(Editor& editor, std::optional<LoadableFile> chosen) {
     if (chosen && chosen->check == FileCheck::loadable) return std::move(*chosen);
-    const std::string_view name = file_name_of(editor.state.active);
+    const std::string_view name = dos_path_of(editor.state.active);
     const auto found = editor.machine.dos().find_first(name, file_search_mask);
     if (!found.ok()) fail(editor, "File not found");
     LoadableFile file = check_loadable(editor.machine.dos(), name, found.value.size);
@@ -69,7 +63,7 @@ LoadableFile file_to_load(Editor& editor, std::optional<LoadableFile> chosen) {
 void hold_loaded_file(Editor& editor, const LoadableFile& file, std::span<std::uint8_t> text) {
     WindowRecord& record = editor.state.active;
     const std::size_t held = hold_file(file.bytes, record.line_ends, text.first(record.byte_count));
-    record.host_file = editor.machine.dos().host_file(file_name_of(record));
+    record.host_file = editor.machine.dos().host_file(dos_path_of(record));
     build_index_from_file(text, static_cast<std::uint32_t>(held), record.line_ends, record);
 }
 

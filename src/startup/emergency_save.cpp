@@ -17,11 +17,6 @@ namespace {
 // A first name byte of a blank or below stands for no name at all.
 constexpr std::uint8_t last_blank = 0x20;
 
-std::string_view file_name_of(const WindowRecord& record) {
-    const std::size_t length = std::min<std::size_t>(record.name_length, record.file_name.size());
-    return {reinterpret_cast<const char*>(record.file_name.data()), length};
-}
-
 std::uint8_t lower_case(std::uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c; }
 
 bool same_name(std::string_view name, std::span<const std::uint8_t> other) {
@@ -32,7 +27,7 @@ bool same_name(std::string_view name, std::span<const std::uint8_t> other) {
 
 // A document under a new-document name, or with no name at all, has no file of its own.
 std::string file_of(const EditorState& state, const WindowRecord& record) {
-    const std::string_view name = file_name_of(record);
+    const std::string_view name = dos_path_of(record);
     if (name.empty() || static_cast<std::uint8_t>(name.front()) <= last_blank) return {};
     if (same_name(name, state.start.new_name) || same_name(name, state.start.new_name_2)) return {};
     return std::string(name);

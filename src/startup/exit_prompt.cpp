@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/screen_output.h"
 #include "document/document_memory.h"
+#include "platform/text_bytes.h"
 #include "startup/common_exit.h"
 
 namespace wup {
@@ -42,7 +43,7 @@ bool user_leaves(Machine& machine) {
 // An empty file left under a new-document name is removed; one with any content stays.
 // Errors of the search and the removal change nothing and are passed over.
 void remove_if_empty(platform::DosFileSystem& dos, std::span<const std::uint8_t> name_bytes) {
-    const std::string_view name(reinterpret_cast<const char*>(name_bytes.data()), name_bytes.size());
+    const std::string_view name = platform::as_text(name_bytes);
     const auto found = dos.find_first(name, normal_and_hidden);
     if (found.ok() && found.value.size == 0) dos.remove(name);
 }

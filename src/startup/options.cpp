@@ -6,12 +6,12 @@
 
 #include "core/editor.h"
 #include "platform/codepage437.h"
+#include "platform/control_characters.h"
 
 namespace wup {
 
 namespace {
 
-constexpr std::uint8_t carriage_return = 0x0D;
 // The first byte of the tail is the blank DOS leaves after the program's name.
 constexpr std::size_t first_copied_byte = 2;
 // Bytes below this end the file name: blanks, tabs and every control character.
@@ -80,7 +80,7 @@ void split_command_tail(EditorState& state, std::span<const std::uint8_t, 128> t
     }
     record.name_length = static_cast<std::uint16_t>(name_bytes);
     for (std::size_t option_bytes = 0;
-         p < end && tail[p] != carriage_return && tail[p] != 0 && option_bytes < state.start.option_text.size(); ++p) {
+         p < end && tail[p] != platform::carriage_return && tail[p] != 0 && option_bytes < state.start.option_text.size(); ++p) {
         state.start.option_text[option_bytes++] = tail[p];
     }
 }

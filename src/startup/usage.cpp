@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/box_glyphs.h"
 #include "core/editor.h"
+#include "platform/control_characters.h"
 #include "startup/common_exit.h"
 
 namespace wup {
@@ -15,9 +17,6 @@ constexpr std::size_t line_width = 60;
 constexpr std::size_t left_part_width = 27;
 constexpr std::size_t right_part_width = 32;
 static_assert(left_part_width + 1 + right_part_width == line_width);
-
-constexpr std::uint8_t horizontal = 0xC4;
-constexpr std::uint8_t vertical = 0xB3;
 
 enum class LineKind {
     text,  // one text filled to the line width
@@ -99,16 +98,16 @@ std::vector<std::uint8_t> usage_text() {
             case LineKind::text: append_filled(text, line.left, line_width); break;
             case LineKind::split:
                 append_filled(text, line.left, left_part_width);
-                text.push_back(vertical);
+                text.push_back(box_glyph::single_vertical);
                 append_filled(text, line.right, right_part_width);
                 break;
             case LineKind::rule:
-                text.insert(text.end(), rule_length, horizontal);
+                text.insert(text.end(), rule_length, box_glyph::single_horizontal);
                 text.insert(text.end(), line_width - rule_length, ' ');
                 break;
         }
-        text.push_back('\r');
-        text.push_back('\n');
+        text.push_back(platform::carriage_return);
+        text.push_back(platform::line_feed);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/beep.h"
+#include "core/box_glyphs.h"
 #include "core/editor.h"
 #include "core/keys.h"
 #include "core/screen_output.h"
@@ -83,17 +84,17 @@ consteval PanelImage build_panel_image() {
     PanelImage image{};
     for (auto& row : image) {
         row.fill(' ');
-        row.front() = 0xBA;
-        row.back() = 0xBA;
+        row.front() = box_glyph::double_vertical;
+        row.back() = box_glyph::double_vertical;
     }
     for (std::size_t column = 1; column + 1 < panel_width; ++column) {
-        image.front()[column] = 0xCD;
-        image.back()[column] = 0xCD;
+        image.front()[column] = box_glyph::double_horizontal;
+        image.back()[column] = box_glyph::double_horizontal;
     }
-    image.front().front() = 0xC9;
-    image.front().back() = 0xBB;
-    image.back().front() = 0xC8;
-    image.back().back() = 0xBC;
+    image.front().front() = box_glyph::double_top_left;
+    image.front().back() = box_glyph::double_top_right;
+    image.back().front() = box_glyph::double_bottom_left;
+    image.back().back() = box_glyph::double_bottom_right;
     return image;
 }
 

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/text_bytes.h"
+
 namespace wup {
 
 // The path of the help file with its closing zero byte fits these bytes.
@@ -19,7 +21,7 @@ struct HelpPath {
     std::uint16_t length = 0;            // without the zero byte
     std::uint16_t directory_length = 0;  // its backslash included
 
-    std::string_view text() const { return {reinterpret_cast<const char*>(bytes.data()), length}; }
+    std::string_view text() const { return platform::as_text(std::span(bytes).first(length)); }
 };
 
 // The value of WUPHLP, up to its first byte of 20h or below, as a directory: a backslash is

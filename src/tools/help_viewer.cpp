@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/box_glyphs.h"
 #include "core/editor.h"
 #include "core/keys.h"
 #include "core/screen_output.h"
@@ -37,7 +38,6 @@ constexpr std::uint8_t text_attribute = 0x30;    // black on cyan
 constexpr std::uint8_t double_line_attribute = 0x34;
 constexpr std::uint8_t shade_attribute = 0x01;
 constexpr std::uint8_t drawing_attribute = 0x0C;
-constexpr std::uint8_t double_line = 0xCD;
 constexpr std::uint8_t medium_shade = 0xB1;
 
 // A thin line at the bottom of the cell while the help is up.
@@ -57,7 +57,7 @@ constexpr std::uint16_t missing_pause_ticks = 30;
 // the medium shade blue on black, the other drawing characters light red on black, and
 // the rest black on cyan.
 constexpr std::uint8_t attribute_of(std::uint8_t character) {
-    if (character == double_line) return double_line_attribute;
+    if (character == box_glyph::double_horizontal) return double_line_attribute;
     if (character == medium_shade) return shade_attribute;
     if (character > medium_shade) return drawing_attribute;
     return text_attribute;

@@ -13,6 +13,7 @@
 #include "support/test_editor.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
+#include "platform/text_bytes.h"
 #include "dialogs/refusal_checks.h"
 
 namespace wup {
@@ -271,8 +272,7 @@ TEST(FilePicker, a_pattern_is_cut_after_its_last_separator_or_its_drive) {
     for (const ReplaceCase& c : cases) {
         SCOPED_TRACE(c.pattern);
         DialogName name = dialog_name(c.pattern);
-        const std::span chosen(reinterpret_cast<const std::uint8_t*>(c.chosen.data()), c.chosen.size());
-        ASSERT_TRUE(replace_last_component(name, chosen));
+        ASSERT_TRUE(replace_last_component(name, platform::as_bytes(c.chosen)));
         EXPECT_EQ(text_of(name), c.full_name);
         // Nothing of a longer pattern is left behind the name.
         EXPECT_TRUE(std::all_of(name.begin() + static_cast<std::ptrdiff_t>(c.full_name.size()), name.end(),
@@ -286,9 +286,9 @@ TEST(FilePicker, a_full_name_longer_than_the_buffer_is_refused_and_leaves_it_as_
     const DialogName before = name;
     const std::string_view fits = "A.TX";
     const std::string_view too_long = "A.TXT";
-    EXPECT_FALSE(replace_last_component(name, std::span(reinterpret_cast<const std::uint8_t*>(too_long.data()), 5)));
+    EXPECT_FALSE(replace_last_component(name, platform::as_bytes(too_long)));
     EXPECT_EQ(name, before);
-    EXPECT_TRUE(replace_last_component(name, std::span(reinterpret_cast<const std::uint8_t*>(fits.data()), 4)));
+    EXPECT_TRUE(replace_last_component(name, platform::as_bytes(fits)));
     EXPECT_EQ(text_of(name), pattern.substr(0, 46) + "A.TX");
 }
 

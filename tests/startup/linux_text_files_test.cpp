@@ -14,6 +14,7 @@
 #include "document/line_index.h"
 #include "document/loadable_file.h"
 #include "platform/keyboard_layout.h"
+#include "platform/text_bytes.h"
 #include "startup/document_start.h"
 #include "app/run_program.h"
 #include "startup/start_up.h"
@@ -31,10 +32,6 @@ std::optional<std::string> host_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 struct FileCase {
@@ -65,7 +62,7 @@ TEST(LinuxTextFiles, a_file_is_held_with_cr_lf_and_saved_with_the_line_ends_it_c
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(line_ends_of(bytes_of(c.content)), c.ends);
+        EXPECT_EQ(line_ends_of(platform::as_bytes(c.content)), c.ends);
 
         StartupMachine run(with_tail(" notes.txt"));
         run.drive.write("notes.txt", c.content);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/control_characters.h"
 #include "platform/dosfs/dos_names.h"
 
 namespace wup::platform {
@@ -27,7 +28,7 @@ std::array<std::uint8_t, 128> build_command_tail(const std::vector<std::string>&
     std::array<std::uint8_t, 128> tail{};
     tail[0] = static_cast<std::uint8_t>(length);
     std::copy_n(text.begin(), length, tail.begin() + 1);
-    tail[1 + length] = '\r';
+    tail[1 + length] = carriage_return;
     return tail;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/control_characters.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup::platform {
@@ -10,7 +11,6 @@ namespace wup::platform {
 namespace {
 
 constexpr std::size_t max_command_tail = 126;
-constexpr std::uint8_t carriage_return = 0x0D;
 
 MachineSetup machine_setup(const TestMachineSetup& setup) {
     // Without a root of its own a test would see the files of whatever directory it ran in.

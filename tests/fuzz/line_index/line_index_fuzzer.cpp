@@ -18,6 +18,7 @@
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
 #include "fuzz_check.h"
+#include "platform/text_bytes.h"
 #include "support/editor_on_test_machine.h"
 
 namespace wup::fuzz {
@@ -80,8 +81,7 @@ void require_document(Editor& editor, const Document& expected, const std::strin
     const std::span<const std::uint8_t> text = document_text(editor, record);
     const auto fault = check_invariants(text, record);
     require(!fault, after + ": " + fault.value_or(""));
-    const std::string_view bytes(reinterpret_cast<const char*>(text.data()),
-                                 std::min<std::size_t>(record.byte_count, text.size()));
+    const std::string_view bytes = platform::as_text(text.first(std::min<std::size_t>(record.byte_count, text.size())));
     require(bytes == expected.bytes, after + ": the text is not what it should be");
     require(record.line_count == expected.line_count(), after + ": the line count is not what it should be");
     for (std::uint32_t i = 0; i < record.line_count; ++i) {

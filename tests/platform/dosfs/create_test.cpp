@@ -19,7 +19,7 @@ protected:
     bool create_with(DosFileSystem& drive, std::string_view dos_path, std::string_view text) {
         const DosReply<std::uint16_t> handle = drive.create(dos_path);
         if (!handle.ok()) return false;
-        const bool written = drive.write(handle.value, bytes_of(text)).value == text.size();
+        const bool written = drive.write(handle.value, as_bytes(text)).value == text.size();
         return drive.close(handle.value) == DosError::none && written;
     }
 };
@@ -108,7 +108,7 @@ TEST_F(DosCreateReplacing, the_old_file_stays_until_close_replaces_it) {
     DosFileSystem& drive = dos();
     const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
     ASSERT_TRUE(handle.ok());
-    EXPECT_EQ(drive.write(handle.value, bytes_of("brand new")).value, 9u);
+    EXPECT_EQ(drive.write(handle.value, as_bytes("brand new")).value, 9u);
     EXPECT_EQ(contents("notes.txt"), "old");
     EXPECT_EQ(found_names(drive, "*.*", 0), Names{"NOTES.TXT"});  // the new bytes wait in a hidden file
     EXPECT_EQ(drive.close(handle.value), DosError::none);
@@ -122,10 +122,10 @@ TEST_F(DosCreateReplacing, a_full_disk_leaves_the_old_file_exactly_as_it_was) {
     drive.set_free_space(4);
     const DosReply<std::uint16_t> handle = drive.create_replacing("notes.txt");
     ASSERT_TRUE(handle.ok());
-    const DosReply<std::size_t> written = drive.write(handle.value, bytes_of("new text"));
+    const DosReply<std::size_t> written = drive.write(handle.value, as_bytes("new text"));
     EXPECT_TRUE(written.ok());
     EXPECT_EQ(written.value, 4u);  // a short count, as on a full DOS disk
-    EXPECT_EQ(drive.write(handle.value, bytes_of("\r\n\x1a")).value, 0u);
+    EXPECT_EQ(drive.write(handle.value, as_bytes("\r\n\x1a")).value, 0u);
     EXPECT_EQ(drive.close(handle.value), DosError::write_fault);
     EXPECT_EQ(contents("notes.txt"), "precious old text");
     EXPECT_EQ(host_names(), Names{"notes.txt"});
@@ -135,7 +135,7 @@ TEST_F(DosCreateReplacing, a_failed_rename_reports_a_write_fault_and_leaves_no_l
     DosFileSystem& drive = dos();
     const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
     ASSERT_TRUE(handle.ok());
-    drive.write(handle.value, bytes_of("text"));
+    drive.write(handle.value, as_bytes("text"));
     make_file("NOTES.TXT/inside", "kept");  // something else took the name meanwhile
     EXPECT_EQ(drive.close(handle.value), DosError::write_fault);
     EXPECT_EQ(host_names(), Names{"NOTES.TXT"});
@@ -158,7 +158,7 @@ TEST_F(DosCreateReplacing, a_file_mounted_over_its_name_is_rewritten_in_place) {
         }
         DosFileSystem& drive = dos();
         const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
-        const bool written = handle.ok() && drive.write(handle.value, bytes_of("brand new")).value == 9u &&
+        const bool written = handle.ok() && drive.write(handle.value, as_bytes("brand new")).value == 9u &&
                              drive.close(handle.value) == DosError::none;
         ::_exit(written && contents("notes.txt") == "brand new" ? saved : save_failed);
     }
@@ -176,7 +176,7 @@ TEST_F(DosCreateReplacing, a_new_file_appears_only_when_closed) {
     DosFileSystem& drive = dos();
     const DosReply<std::uint16_t> handle = drive.create_replacing("fresh.txt");
     ASSERT_TRUE(handle.ok());
-    drive.write(handle.value, bytes_of("text"));
+    drive.write(handle.value, as_bytes("text"));
     EXPECT_FALSE(exists("fresh.txt"));
     EXPECT_EQ(drive.close(handle.value), DosError::none);
     EXPECT_EQ(host_names(), Names{"fresh.txt"});
@@ -191,7 +191,7 @@ TEST_F(DosCreateReplacing, the_new_file_keeps_the_old_files_permission_bits) {
     DosFileSystem& drive = dos();
     const DosReply<std::uint16_t> handle = drive.create_replacing("SCRIPT.SH");
     ASSERT_TRUE(handle.ok());
-    drive.write(handle.value, bytes_of("new"));
+    drive.write(handle.value, as_bytes("new"));
     ASSERT_EQ(drive.close(handle.value), DosError::none);
     EXPECT_EQ(fs::status(root() / "script.sh").permissions(), bits);
     EXPECT_EQ(contents("script.sh"), "new");
@@ -203,7 +203,7 @@ TEST_F(DosCreateReplacing, a_symbolic_link_stays_and_its_target_is_replaced) {
     DosFileSystem& drive = dos();
     const DosReply<std::uint16_t> handle = drive.create_replacing("LINK.TXT");
     ASSERT_TRUE(handle.ok());
-    drive.write(handle.value, bytes_of("new"));
+    drive.write(handle.value, as_bytes("new"));
     ASSERT_EQ(drive.close(handle.value), DosError::none);
     EXPECT_TRUE(std::filesystem::is_symlink(root() / "link.txt"));
     EXPECT_EQ(contents("real/target.txt"), "new");
@@ -221,7 +221,7 @@ TEST_F(DosCreateReplacing, another_users_link_in_a_shared_sticky_directory_is_no
     DosFileSystem& drive = dos();
     const DosReply<std::uint16_t> ours = drive.create_replacing("SHARED\\OURS.TXT");
     ASSERT_TRUE(ours.ok());
-    drive.write(ours.value, bytes_of("through our own link"));
+    drive.write(ours.value, as_bytes("through our own link"));
     EXPECT_EQ(drive.close(ours.value), DosError::none);
     EXPECT_EQ(contents("mine.txt"), "through our own link");
 
@@ -238,7 +238,7 @@ TEST_F(DosCreateReplacing, a_save_never_closed_leaves_the_old_file_and_no_litter
         DosFileSystem drive(root(), root(), printer);
         const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
         ASSERT_TRUE(handle.ok());
-        drive.write(handle.value, bytes_of("half"));
+        drive.write(handle.value, as_bytes("half"));
     }
     EXPECT_EQ(contents("notes.txt"), "old");
     EXPECT_EQ(host_names(), Names{"notes.txt"});
@@ -250,7 +250,7 @@ TEST_F(DosCreateReplacing, a_plain_create_on_a_full_disk_keeps_what_fitted) {
     drive.set_free_space(2);
     const DosReply<std::uint16_t> handle = drive.create("NOTES.TXT");
     ASSERT_TRUE(handle.ok());
-    EXPECT_EQ(drive.write(handle.value, bytes_of("new")).value, 2u);
+    EXPECT_EQ(drive.write(handle.value, as_bytes("new")).value, 2u);
     EXPECT_EQ(drive.close(handle.value), DosError::none);
     EXPECT_EQ(contents("notes.txt"), "ne");
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dosfs/dos_file_system.h"
+#include "platform/text_bytes.h"
 #include "support/temporary_drive.h"
 
 namespace wup::platform::dosfs_testing {
@@ -92,10 +93,6 @@ inline std::vector<std::string> found_names(DosFileSystem& dos, std::string_view
         names.push_back(found.value.name);
     }
     return names;
-}
-
-inline std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace wup::platform::dosfs_testing

@@ -41,7 +41,7 @@ TEST_F(DosHandles, the_access_code_decides_what_a_handle_may_do) {
         std::array<std::uint8_t, 1> byte{};
         EXPECT_EQ(drive.read(handle.value, byte).ok(), c.reads) << int(c.code);
         drive.seek(handle.value, 0);
-        EXPECT_EQ(drive.write(handle.value, bytes_of("a")).ok(), c.writes) << int(c.code);
+        EXPECT_EQ(drive.write(handle.value, as_bytes("a")).ok(), c.writes) << int(c.code);
         EXPECT_EQ(drive.close(handle.value), DosError::none);
     }
     EXPECT_EQ(contents("data.txt"), "abcdef");  // written back over itself, never truncated
@@ -54,9 +54,9 @@ TEST_F(DosHandles, writing_to_an_opened_file_overwrites_without_truncating) {
     DosFileSystem& drive = dos();
     const DosReply<std::uint16_t> handle = drive.open("data.txt", access::write_only);
     ASSERT_TRUE(handle.ok());
-    EXPECT_EQ(drive.write(handle.value, bytes_of("XY")).value, 2u);
+    EXPECT_EQ(drive.write(handle.value, as_bytes("XY")).value, 2u);
     EXPECT_EQ(drive.seek(handle.value, 4).value, 4u);
-    EXPECT_EQ(drive.write(handle.value, bytes_of("Z")).value, 1u);
+    EXPECT_EQ(drive.write(handle.value, as_bytes("Z")).value, 1u);
     EXPECT_EQ(drive.close(handle.value), DosError::none);
     EXPECT_EQ(contents("data.txt"), "XYcdZf");
 }
@@ -125,7 +125,7 @@ TEST_F(DosHandles, unknown_and_closed_handles_are_invalid) {
     for (const std::uint16_t handle : {std::uint16_t{0}, std::uint16_t{1}, std::uint16_t{4}, open, std::uint16_t{25},
                                        std::uint16_t{0xFFFF}}) {
         EXPECT_EQ(drive.read(handle, buffer).error, DosError::invalid_handle) << handle;
-        EXPECT_EQ(drive.write(handle, bytes_of("x")).error, DosError::invalid_handle) << handle;
+        EXPECT_EQ(drive.write(handle, as_bytes("x")).error, DosError::invalid_handle) << handle;
         EXPECT_EQ(drive.seek(handle, 0).error, DosError::invalid_handle) << handle;
         EXPECT_EQ(drive.close(handle), DosError::invalid_handle) << handle;
     }

@@ -115,7 +115,7 @@ TEST_F(SaveFaults, a_save_in_place_never_closed_puts_the_old_file_back) {
         DosFileSystem drive(root(), root(), printer);
         const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
         ASSERT_TRUE(handle.ok());
-        ASSERT_EQ(drive.write(handle.value, bytes_of("half")).value, 4u);
+        ASSERT_EQ(drive.write(handle.value, as_bytes("half")).value, 4u);
         EXPECT_EQ(contents("other.txt"), "the old text, longer") << "touched before the close";
     }
     EXPECT_EQ(contents("notes.txt"), "the old text, longer");
@@ -190,7 +190,7 @@ TEST_F(SaveFaults, seeks_writes_and_cuts_leave_a_file_rewritten_in_place_as_a_re
         DosFileSystem& drive = dos();
         const DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
         ASSERT_TRUE(handle.ok());
-        const auto write = [&](std::string_view text) { return drive.write(handle.value, bytes_of(text)).value; };
+        const auto write = [&](std::string_view text) { return drive.write(handle.value, as_bytes(text)).value; };
         EXPECT_EQ(write("abcdef"), 6u);
         EXPECT_EQ(drive.seek(handle.value, 2).value, 2u);
         EXPECT_EQ(write("X"), 1u);
@@ -299,7 +299,7 @@ TEST_F(SaveFaults, a_link_swapped_in_after_the_name_was_checked_is_not_followed)
         dosfs::FreeSpace free_space;
         DosReply<std::unique_ptr<dosfs::DosStream>> save = dosfs::create_replacing_resolved_file(target.value, state_directory(), free_space);
         if (save.ok()) {
-            save.value->write(bytes_of("new"));
+            save.value->write(as_bytes("new"));
             save.value->close();
         }
 

@@ -39,8 +39,8 @@ inline SaveResult save(DosFileSystem& drive, std::string_view name, std::string_
     const DosReply<std::uint16_t> handle = drive.create_replacing(name);
     result.created = handle.error;
     if (!handle.ok()) return result;
-    result.written = drive.write(handle.value, bytes_of(text)).value == text.size() &&
-                     drive.write(handle.value, bytes_of(file_end)).value == file_end.size();
+    result.written = drive.write(handle.value, as_bytes(text)).value == text.size() &&
+                     drive.write(handle.value, as_bytes(file_end)).value == file_end.size();
     if (before_close) before_close();
     result.closed = drive.close(handle.value);
     return result;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/dosfs/dos_file_system.h"
+#include "platform/text_bytes.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ public:
     bool write(std::span<const std::uint8_t>) override { return false; }
     bool close() override { return true; }
 };
-
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 bool become(const char* user, const char* group) {
     const auto uid = static_cast<uid_t>(std::strtoul(user, nullptr, 10));
@@ -50,8 +47,8 @@ int main(int argc, char** argv) {
     const wup::platform::DosReply<std::uint16_t> handle = drive.create_replacing("NOTES.TXT");
     bool saved = handle.ok();
     if (saved) {
-        saved = drive.write(handle.value, bytes_of(text)).value == text.size() &&
-                drive.write(handle.value, bytes_of(file_end)).value == file_end.size();
+        saved = drive.write(handle.value, wup::platform::as_bytes(text)).value == text.size() &&
+                drive.write(handle.value, wup::platform::as_bytes(file_end)).value == file_end.size();
         saved = drive.close(handle.value) == wup::platform::DosError::none && saved;
     }
     getppid();

@@ -31,7 +31,7 @@ protected:
     void write_through(DosFileSystem& drive, std::string_view dos_path, std::string_view text, bool replacing) {
         const DosReply<std::uint16_t> handle = replacing ? drive.create_replacing(dos_path) : drive.create(dos_path);
         ASSERT_TRUE(handle.ok()) << dos_path;
-        EXPECT_EQ(drive.write(handle.value, bytes_of(text)).value, text.size());
+        EXPECT_EQ(drive.write(handle.value, as_bytes(text)).value, text.size());
         EXPECT_EQ(drive.close(handle.value), DosError::none);
     }
 };

@@ -5,23 +5,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_bytes.h"
+
 namespace wup::platform {
 namespace {
-
-std::span<const std::uint8_t> bytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 std::vector<std::uint8_t> vector_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(RecordingPrinter, keeps_the_bytes_of_every_job_in_order) {
     RecordingPrinter printer;
     ASSERT_TRUE(printer.open());
-    EXPECT_TRUE(printer.write(bytes("one ")));
-    EXPECT_TRUE(printer.write(bytes("job\f")));
+    EXPECT_TRUE(printer.write(as_bytes("one ")));
+    EXPECT_TRUE(printer.write(as_bytes("job\f")));
     EXPECT_TRUE(printer.close());
     ASSERT_TRUE(printer.open());
-    EXPECT_TRUE(printer.write(bytes("two")));
+    EXPECT_TRUE(printer.write(as_bytes("two")));
     EXPECT_TRUE(printer.close());
     EXPECT_EQ(printer.printed(), vector_of("one job\ftwo"));
     EXPECT_EQ(printer.jobs(), 2);
@@ -29,7 +27,7 @@ TEST(RecordingPrinter, keeps_the_bytes_of_every_job_in_order) {
 
 TEST(RecordingPrinter, calls_outside_a_job_fail_and_record_nothing) {
     RecordingPrinter printer;
-    EXPECT_FALSE(printer.write(bytes("lost")));
+    EXPECT_FALSE(printer.write(as_bytes("lost")));
     EXPECT_FALSE(printer.close());
     ASSERT_TRUE(printer.open());
     EXPECT_FALSE(printer.open());  // one job at a time
@@ -45,9 +43,9 @@ TEST(RecordingPrinter, a_failing_printer_refuses_jobs_and_ends_an_open_one) {
 
     printer.set_fails(false);
     ASSERT_TRUE(printer.open());
-    ASSERT_TRUE(printer.write(bytes("ab")));
+    ASSERT_TRUE(printer.write(as_bytes("ab")));
     printer.set_fails(true);
-    EXPECT_FALSE(printer.write(bytes("cd")));
+    EXPECT_FALSE(printer.write(as_bytes("cd")));
     EXPECT_FALSE(printer.close());
     EXPECT_FALSE(printer.job_open());
     EXPECT_EQ(printer.printed(), vector_of("ab"));
