@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/screen_picture.h"
 #include "support/test_editor.h"
 #include "dialogs/screen_output.h"
 #include "platform/keyboard_layout.h"
@@ -14,6 +15,7 @@ namespace wup {
 namespace {
 
 namespace keys = platform::keys;
+using test_support::ScreenPicture;
 using test_support::TestEditor;
 
 constexpr LineField file_field{};  // row 12, columns 24 to 61, attribute 71h
@@ -113,10 +115,7 @@ TEST(LineInput, typed_characters_and_backspace_blanks_take_the_fields_attributes
     run.machine.type("A BC");
     run.machine.press({keys::backspace, keys::enter});
     EXPECT_EQ(run_field(run.editor, find_field), FieldResult::accepted);
-    EXPECT_EQ(run.machine.text(12, 31, 4), "A B ");
-    EXPECT_EQ(run.machine.attribute(12, 31), 0x74);
-    EXPECT_EQ(run.machine.attribute(12, 33), 0x74);
-    EXPECT_EQ(run.machine.attribute(12, 34), 0x71);
+    EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 31, {"A B "}, {"rrrb"}, {{'r', 0x74}, {'b', 0x71}}}));
     // Spaces belong to this field's text, up to its width.
     EXPECT_EQ(text_of(read_field(run.editor, 12, 31, 23, FieldEnd::control)), "A B" + std::string(20, ' '));
 }

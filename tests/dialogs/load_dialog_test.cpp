@@ -14,6 +14,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "support/ordinary_user.h"
+#include "support/screen_picture.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
@@ -23,10 +24,15 @@ namespace wup {
 namespace {
 
 namespace keys = platform::keys;
+using test_support::AttributeLetter;
+using test_support::ScreenPicture;
 using test_support::write_host_file;
 using test_support::write_host_file_of_size;
 
 constexpr std::string_view old_text = "OLD TEXT\r\n";
+
+// The box and its field in blue, the labels in red and the rest in black, all on grey.
+const std::vector<AttributeLetter> dialog_colours{{'b', 0x71}, {'r', 0x74}, {'k', 0x70}};
 
 // An editor with a document of its own under `name`, modified, as F8 finds it.
 struct LoadRun : test_support::TestEditor {
@@ -189,10 +195,8 @@ TEST(LoadDialog, a_refused_name_beeps_pauses_blanks_the_field_and_leaves_the_doc
 
         test_support::expect_refusal_with_pause(run.machine, 30);
         // 29 blanks for the next try; the message's last cells keep its colour.
-        EXPECT_EQ(run.machine.text(12, 24, 38), std::string(38, ' '));
-        EXPECT_EQ(run.machine.attribute(12, 52), 0x71);
-        EXPECT_EQ(run.machine.attribute(12, 53), 0x70);
-        EXPECT_EQ(run.machine.attribute(12, 61), 0x70);
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 24, {"                                      "},
+                                                     {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbkkkkkkkkk"}, dialog_colours}));
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 24}));
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.text(old_text.size()), old_text);
@@ -203,16 +207,27 @@ TEST(LoadDialog, a_refused_name_beeps_pauses_blanks_the_field_and_leaves_the_doc
 TEST(LoadDialog, the_dialog_shows_its_labels_around_the_field) {
     LoadRun run;
     EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);
-    EXPECT_EQ(run.machine.text(10, 37, 5), "LOAD:");
-    EXPECT_EQ(run.machine.attribute(10, 37), 0x74);
-    EXPECT_EQ(run.machine.text(12, 18, 6), "FILE: ");
-    EXPECT_EQ(run.machine.attribute(12, 18), 0x74);
-    EXPECT_EQ(run.machine.text(13, 18, 44), std::string(44, '\xC4'));
-    EXPECT_EQ(run.machine.text(14, 18, 44), "Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Load");
-    EXPECT_EQ(run.machine.attribute(14, 61), 0x70);
-    // The box: rows 9 to 15, columns 16 to 63.
-    EXPECT_EQ(run.machine.character(9, 16), 0xC9);
-    EXPECT_EQ(run.machine.character(15, 63), 0xBC);
+    EXPECT_TRUE(shows(run.machine, ScreenPicture{
+        9, 16,
+        {
+            "╔══════════════════════════════════════════════╗",
+            "║                    LOAD:                     ║",
+            "║                                              ║",
+            "║ FILE:                                        ║",
+            "║ ──────────────────────────────────────────── ║",
+            "║ Esc-Cancel                          ◄─┘ Load ║",
+            "╚══════════════════════════════════════════════╝",
+        },
+        {
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbrrrrrbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbrrrrrrbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        },
+        dialog_colours}));
     EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 24}));
 }
 
@@ -403,23 +418,33 @@ TEST(LoadDialog, a_refused_choice_from_the_picker_shows_its_message_in_a_whole_d
         run.machine.on_wait_key([&] {
             if (c.vanishes && run.machine.keys_left() == 1) std::filesystem::remove(run.drive.path() / "PICK.TXT");
         });
-        std::vector<std::string> rows;
+        const std::string message_row = "║ FILE: " + std::string(c.message) + std::string(39 - c.message.size(), ' ') + "║";
+        bool whole_dialog_at_the_beep = false;
         run.machine.on_tone([&] {
-            for (int row = 9; row <= 15; ++row) rows.push_back(run.machine.text(row, 16, 48));
+            whole_dialog_at_the_beep = shows(run.machine, ScreenPicture{
+                9, 16,
+                {
+                    "╔══════════════════════════════════════════════╗",
+                    "║                    LOAD:                     ║",
+                    "║                                              ║",
+                    message_row,
+                    "║ ──────────────────────────────────────────── ║",
+                    "║ Esc-Cancel                          ◄─┘ Load ║",
+                    "╚══════════════════════════════════════════════╝",
+                },
+                {
+                    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                    "bbbbbbbbbbbbbbbbbbbbbrrrrrbbbbbbbbbbbbbbbbbbbbbb",
+                    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                    "bbrrrrrrkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+                    "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+                    "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+                    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                },
+                dialog_colours});
         });
         EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // the field waits again
-        const std::string inside(46, ' ');
-        const std::string line(46, '\xCD');
-        const std::vector<std::string> dialog = {
-            "\xC9" + line + "\xBB",
-            "\xBA" + std::string(20, ' ') + "LOAD:" + std::string(21, ' ') + "\xBA",
-            "\xBA" + inside + "\xBA",
-            "\xBA FILE: " + std::string(c.message) + std::string(38 - c.message.size() + 1, ' ') + "\xBA",
-            "\xBA " + std::string(44, '\xC4') + " \xBA",
-            "\xBA Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Load \xBA",
-            "\xC8" + line + "\xBC",
-        };
-        EXPECT_EQ(rows, dialog);
+        EXPECT_TRUE(whole_dialog_at_the_beep);
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.refusal_beeps(), 1);
     }

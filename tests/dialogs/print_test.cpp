@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/screen_picture.h"
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
@@ -14,6 +15,8 @@
 
 namespace wup {
 namespace {
+
+using test_support::ScreenPicture;
 
 constexpr std::string_view trailer = "\x0C\x1B\x45";
 
@@ -118,8 +121,19 @@ TEST(Print, a_printer_not_ready_or_nothing_to_print_shows_the_printer_error_and_
         EXPECT_EQ(full[platform::cell_offset(13, 55)], 0xBC);
 
         // Closed, the box leaves blanks in the background that was under the cursor.
-        EXPECT_EQ(run.machine.text(12, 24, 32), std::string(32, ' '));
-        EXPECT_EQ(run.machine.attribute(12, 33), 0x10);
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{
+            11, 24,
+            {
+                "                                ",
+                "                                ",
+                "                                ",
+            },
+            {
+                "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+            },
+            {{'B', 0x10}}}));
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 33}));
     }
 }

@@ -18,6 +18,7 @@
 #include "document/document_memory.h"
 #include "document/line_index.h"
 #include "support/ordinary_user.h"
+#include "support/screen_picture.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "dialogs/refusal_checks.h"
@@ -26,10 +27,15 @@ namespace wup {
 namespace {
 
 namespace keys = platform::keys;
+using test_support::AttributeLetter;
+using test_support::ScreenPicture;
 using test_support::write_host_file;
 
 constexpr platform::CursorPosition cursor_before{7, 12};
 constexpr platform::CursorPosition field_start{12, 24};
+
+// The box and its field in blue, the labels in red and the rest in black, all on grey.
+const std::vector<AttributeLetter> dialog_colours{{'b', 0x71}, {'r', 0x74}, {'k', 0x70}};
 
 // An editor with a modified document under `name`, as F1 finds it; the frame shows the name.
 struct SaveRun : test_support::TestEditor {
@@ -181,18 +187,28 @@ TEST(SaveDialog, the_dialog_shows_its_labels_and_the_first_39_bytes_of_the_name_
     const std::string long_name = "C:\\" + std::string(40, 'D') + "\\X.TXT";  // 49 bytes
     SaveRun run(long_name);
     EXPECT_THROW(save_file(run.editor), platform::ScriptEnded);
-    EXPECT_EQ(run.machine.text(10, 36, 8), "SAVE AS:");
-    EXPECT_EQ(run.machine.attribute(10, 36), 0x74);
-    EXPECT_EQ(run.machine.text(12, 18, 6), "FILE: ");
-    EXPECT_EQ(run.machine.attribute(12, 23), 0x74);
-    EXPECT_EQ(run.machine.text(13, 18, 44), std::string(44, '\xC4'));
-    EXPECT_EQ(run.machine.text(14, 18, 44), "Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Save");
-    EXPECT_EQ(run.machine.attribute(14, 61), 0x70);
-    EXPECT_EQ(run.machine.text(12, 24, 39), long_name.substr(0, 39));
-    EXPECT_EQ(run.machine.attribute(12, 62), 0x71);
-    EXPECT_EQ(run.machine.character(12, 63), 0xBA);
-    EXPECT_EQ(run.machine.character(9, 16), 0xC9);
-    EXPECT_EQ(run.machine.character(15, 63), 0xBC);
+    // The field runs to the cell before the frame.
+    EXPECT_TRUE(shows(run.machine, ScreenPicture{
+        9, 16,
+        {
+            "╔══════════════════════════════════════════════╗",
+            "║                   SAVE AS:                   ║",
+            "║                                              ║",
+            "║ FILE: C:\\DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD║",
+            "║ ──────────────────────────────────────────── ║",
+            "║ Esc-Cancel                          ◄─┘ Save ║",
+            "╚══════════════════════════════════════════════╝",
+        },
+        {
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbrrrrrrrrbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbrrrrrrbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        },
+        dialog_colours}));
     EXPECT_EQ(run.machine.video().cursor_position(), field_start);
 }
 
@@ -245,9 +261,8 @@ TEST(SaveDialog, a_name_that_cannot_be_created_gives_path_not_found_clears_the_n
 
         test_support::expect_refusal_with_pause(run.machine, 30);
         // The cleared name fills the field again: 39 cells of character 0, the message gone.
-        EXPECT_EQ(run.machine.text(12, 24, 39), std::string(39, '\0'));
-        EXPECT_EQ(run.machine.attribute(12, 24), 0x71);
-        EXPECT_EQ(run.machine.attribute(12, 61), 0x71);
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 24, {"␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀"},
+                                                     {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"}, dialog_colours}));
         EXPECT_EQ(run.machine.video().cursor_position(), field_start);
         EXPECT_TRUE(run.name_is_all_zero());
         EXPECT_TRUE(run.editor.state.active.modified);
@@ -310,8 +325,9 @@ TEST(SaveDialog, a_write_that_fails_or_falls_short_shows_write_error_and_keeps_t
         // The name stays in the record, the frame and the field, ready to try again.
         EXPECT_EQ(run.name(), c.name);
         EXPECT_EQ(run.frame_name_area(), frame_with(c.name));
-        EXPECT_EQ(run.machine.text(12, 24, 8), std::string(c.name) + '\0');
-        EXPECT_EQ(run.machine.attribute(12, 61), 0x71);
+        const std::string field = std::string(c.name) + "␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀";
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 24, {field}, {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"},
+                                                     dialog_colours}));
         EXPECT_EQ(run.machine.video().cursor_position(), field_start);
     }
 }
