@@ -17,6 +17,7 @@
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
 #include "startup/start_up.h"
+#include "support/screen_copy.h"
 #include "support/editor_on_test_machine.h"
 
 namespace wup::test_support {
@@ -78,12 +79,6 @@ public:
     std::string frame_name_area() const { return machine.text(22, 3, 65); }
     // The byte count field and the word after it, from row 23, column 1.
     std::string byte_count_field(int length = 12) const { return machine.text(23, 1, length); }
-
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
-    }
 
     // Lets the program work through the keys pressed on the machine so far.
     void run() {

@@ -8,6 +8,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "platform/keyboard_layout.h"
+#include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
 
@@ -17,6 +18,7 @@ namespace {
 namespace keys = platform::keys;
 using platform::CursorPosition;
 using platform::ScriptEnded;
+using test_support::screen_of;
 using test_support::ScreenPicture;
 
 // The panel's box in its final frame: rows 5 to 19, columns 6 to 73, with its 13 rows of text
@@ -84,11 +86,6 @@ struct PanelEditor : test_support::TestEditor {
         machine.video().set_cell(15, 60, {'C', 0x4F});
         machine.video().set_cursor_position({15, 60});
     }
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
-    }
 };
 
 TEST(KeysPanel, the_panel_shows_its_13_rows_at_rows_6_to_18_from_column_9_in_black_on_grey) {
@@ -111,7 +108,7 @@ TEST(KeysPanel, keys_other_than_esc_leave_the_panel_up) {
 
 TEST(KeysPanel, esc_leaves_the_box_blank_in_the_background_of_the_edit_windows_first_cell) {
     PanelEditor run;
-    const auto before = run.screen();
+    const auto before = screen_of(run.machine);
     run.machine.press({keys::enter, keys::escape, 'x'});
     EXPECT_EQ(keys_panel(run.editor), Next::redraw);
     EXPECT_EQ(run.machine.keys_left(), 1u);  // nothing after Esc was read
@@ -119,7 +116,7 @@ TEST(KeysPanel, esc_leaves_the_box_blank_in_the_background_of_the_edit_windows_f
     // Row 2, column 1 is yellow on blue: the box leaves blue behind, not the red of the cell
     // the cursor stood on before F7.
     EXPECT_EQ(run.editor.state.box_background, 0x10);
-    const auto after = run.screen();
+    const auto after = screen_of(run.machine);
     for (int row = 0; row < platform::screen_rows; ++row) {
         for (int column = 0; column < platform::screen_columns; ++column) {
             const std::size_t at = platform::cell_offset(row, column);
@@ -155,10 +152,10 @@ TEST(KeysPanel, the_cursor_is_parked_on_row_2_column_1_meanwhile_and_put_back_af
 TEST(KeysPanel, with_a_second_document_the_saved_screen_comes_back_unchanged) {
     PanelEditor run;
     ASSERT_TRUE(test_support::give_second_document(run.editor));
-    const auto before = run.screen();
+    const auto before = screen_of(run.machine);
     run.machine.press(keys::escape);
     EXPECT_EQ(dispatch_key(run.editor, keys::f(7)), Next::redraw);
-    EXPECT_EQ(run.screen(), before);
+    EXPECT_EQ(screen_of(run.machine), before);
     EXPECT_EQ(run.machine.video().cursor_position(), (CursorPosition{15, 60}));
 }
 

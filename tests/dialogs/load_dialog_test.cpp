@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
@@ -25,6 +26,7 @@ namespace {
 
 namespace keys = platform::keys;
 using test_support::AttributeLetter;
+using test_support::screen_of;
 using test_support::ScreenPicture;
 using test_support::write_host_file;
 using test_support::write_host_file_of_size;
@@ -280,11 +282,7 @@ TEST(LoadDialog, esc_in_the_right_window_restores_the_screen_and_puts_the_cursor
     run.enter_right_window();
     run.machine.video().set_cell(5, 50, {'R', 0x07});
     run.machine.video().set_cell(12, 30, {'L', 0x07});  // under the dialog
-    const platform::Video::ScreenMemory before = [&] {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(run.machine.video().memory(), copy.begin());
-        return copy;
-    }();
+    const platform::Video::ScreenMemory before = screen_of(run.machine);
     run.machine.press(keys::escape);
     EXPECT_EQ(dispatch_key(run.editor, keys::f(8)), Next::redraw);
     EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));

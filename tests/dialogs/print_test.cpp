@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
@@ -16,6 +17,7 @@
 namespace wup {
 namespace {
 
+using test_support::screen_of;
 using test_support::ScreenPicture;
 
 constexpr std::string_view trailer = "\x0C\x1B\x45";
@@ -30,11 +32,6 @@ struct PrintRun : test_support::TestEditor {
         std::vector<std::uint16_t> divisors;
         for (const platform::RecordedTone& tone : machine.tones()) divisors.push_back(tone.divisor);
         return divisors;
-    }
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
     }
 };
 
@@ -143,10 +140,10 @@ TEST(Print, with_the_second_document_present_the_screen_is_as_before_the_printer
     ASSERT_TRUE(test_support::give_second_document(run.editor));
     run.machine.video().set_cell(12, 40, {'M', 0x1E});  // under the box
     run.machine.set_printer_status(0xFF);
-    const platform::Video::ScreenMemory before = run.screen();
+    const platform::Video::ScreenMemory before = screen_of(run.machine);
     print_file(run.editor);
     EXPECT_EQ(run.tone_divisors(), (std::vector<std::uint16_t>{900, 700, 900}));
-    EXPECT_EQ(run.screen(), before);
+    EXPECT_EQ(screen_of(run.machine), before);
 }
 
 TEST(Print, a_ready_printer_prints_again_for_every_f2) {

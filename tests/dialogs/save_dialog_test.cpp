@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/status_line.h"
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
@@ -28,6 +29,7 @@ namespace {
 
 namespace keys = platform::keys;
 using test_support::AttributeLetter;
+using test_support::screen_of;
 using test_support::ScreenPicture;
 using test_support::write_host_file;
 
@@ -230,8 +232,7 @@ TEST(SaveDialog, in_the_split_view_the_screen_is_put_back_after_the_dialog) {
     SaveRun run("OUT.TXT");
     run.enter_split_view();
     run.machine.video().set_cell(12, 30, {'L', 0x1E});  // under the dialog
-    platform::Video::ScreenMemory before;
-    std::ranges::copy(run.machine.video().memory(), before.begin());
+    const platform::Video::ScreenMemory before = screen_of(run.machine);
     run.machine.press(keys::escape);
     dispatch_key(run.editor, keys::f(1));
     EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));

@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "document/document_memory.h"
 #include "platform/keyboard_layout.h"
+#include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
 
@@ -18,6 +19,7 @@ namespace {
 namespace keys = platform::keys;
 using platform::CursorPosition;
 using platform::ScriptEnded;
+using test_support::screen_of;
 using test_support::ScreenPicture;
 
 constexpr CursorPosition cursor_at_f10{12, 20};
@@ -52,12 +54,6 @@ struct CalculatorEditor : test_support::TestEditor {
 
     std::string row_text(int row) const { return trimmed(machine.text(row, 37, 37)); }
     PanelText panel_text() const { return {row_text(4), row_text(5), row_text(6), row_text(7)}; }
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
-    }
-
     std::string paused_bottom_row;
 };
 
@@ -335,7 +331,7 @@ TEST(Calculator, esc_closes_it_with_the_cursor_and_the_two_digit_flag_given_back
     };
     for (const auto& way : ways) {
         CalculatorEditor run;
-        const auto before = run.screen();
+        const auto before = screen_of(run.machine);
         for (const Keystroke key : way) run.machine.press(key);
         run.machine.press(keys::enter);  // left for the main loop
         EXPECT_EQ(hex_calculator(run.editor), Next::redraw);
@@ -343,7 +339,7 @@ TEST(Calculator, esc_closes_it_with_the_cursor_and_the_two_digit_flag_given_back
         EXPECT_EQ(run.machine.video().cursor_position(), cursor_at_f10);
         EXPECT_FALSE(run.editor.state.numbers.two_digit);
         // The panel stays until the caller restores the screen; nothing beside it changed.
-        const auto after = run.screen();
+        const auto after = screen_of(run.machine);
         for (int row = 0; row < platform::screen_rows; ++row) {
             for (int column = 0; column < platform::screen_columns; ++column) {
                 if (row >= 2 && row <= 8 && column >= 35 && column <= 74) continue;
@@ -358,11 +354,11 @@ TEST(Calculator, esc_closes_it_with_the_cursor_and_the_two_digit_flag_given_back
 TEST(Calculator, f10_with_a_second_document_gives_the_screen_back_unchanged) {
     CalculatorEditor run;
     ASSERT_TRUE(test_support::give_second_document(run.editor));
-    const auto before = run.screen();
+    const auto before = screen_of(run.machine);
     run.machine.type("FF+1");
     run.machine.press({keys::enter, keys::escape});
     EXPECT_EQ(dispatch_key(run.editor, keys::f(10)), Next::redraw);
-    EXPECT_EQ(run.screen(), before);
+    EXPECT_EQ(screen_of(run.machine), before);
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_at_f10);
 
     // Without it the panel stays for the redraw to repair.

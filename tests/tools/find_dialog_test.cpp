@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/document_memory.h"
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "tools/find_run.h"
 
@@ -21,6 +22,7 @@ using test_support::attribute_picture;
 using test_support::FindRun;
 using test_support::picture;
 using test_support::Request;
+using test_support::screen_of;
 
 struct Row {
     const char* glyphs;
@@ -224,8 +226,7 @@ TEST(FindDialog, with_the_second_document_present_the_screen_comes_back_as_it_wa
             t.machine.video().set_cell(row, column, {static_cast<std::uint8_t>('a' + (row + column) % 26), 0x1E});
         }
     }
-    platform::Video::ScreenMemory before;
-    std::ranges::copy(t.machine.video().memory(), before.begin());
+    const platform::Video::ScreenMemory before = screen_of(t.machine);
     t.fill_in({"q"});
     EXPECT_EQ(t.dialog(), FindRequest::find);
     EXPECT_TRUE(std::ranges::equal(t.machine.video().memory(), before));
