@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +13,7 @@
 
 #include "core/editing_session.h"
 #include "platform/printer_device.h"
+#include "support/host_files.h"
 #include "support/screen_copy.h"
 
 namespace wup {
@@ -115,8 +114,7 @@ std::string file_bytes(const EditingSession& s, std::string_view dos_name) {
     };
     for (const auto& entry : std::filesystem::directory_iterator(s.drive.path())) {
         if (!same(entry.path().filename().string(), dos_name)) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return test_support::read_host_file(entry.path()).value_or("");
     }
     return "<no file>";
 }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +16,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
+#include "support/host_files.h"
 #include "support/ordinary_user.h"
 #include "support/screen_picture.h"
 #include "support/temporary_drive.h"
@@ -59,9 +58,7 @@ struct SaveRun : test_support::TestEditor {
         for (std::size_t i = 0; i < length; ++i) machine.press(keys::backspace);
     }
     std::optional<std::string> file(const std::string& host_path) const {
-        std::ifstream in(drive.path() / host_path, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return test_support::read_host_file(drive.path() / host_path);
     }
     // Every entry of drive C, below directories too: a failed save leaves nothing behind.
     std::vector<std::string> entries() const {

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/dosfs/dos_file_system.h"
+#include "support/host_files.h"
 #include "support/temporary_drive.h"
 
 namespace wup::platform::dosfs_testing {
@@ -57,20 +57,14 @@ protected:
     void make_file(const std::filesystem::path& relative, std::string_view content = {}) { drive_.write(relative, content); }
     void make_directory(const std::filesystem::path& relative) { std::filesystem::create_directories(root_ / relative); }
     std::string contents(const std::filesystem::path& relative) const {
-        std::ifstream in(root_ / relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test_support::read_host_file(root_ / relative).value_or("");
     }
     bool exists(const std::filesystem::path& relative) const {
         std::error_code error;
         return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative, error));
     }
     std::vector<std::string> host_names(const std::filesystem::path& relative = {}) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root_ / relative)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return test_support::names_in(root_ / relative);
     }
 
     // The user's state directory that the drives are given; it is made when a save needs it.

@@ -8,24 +8,18 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/host_files.h"
 #include "support/temporary_drive.h"
 
 namespace wup::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> host_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::read_host_file;
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -58,8 +52,8 @@ TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_ends
             },
             ::testing::ExitedWithCode(1),
             "wup: crashed \\(SIG[A-Z]+\\); the unsaved changes to NOTES.TXT are saved in " + written.string() + "\n");
-        EXPECT_EQ(host_file(written), "unsaved\r\n\x1A");
-        EXPECT_EQ(host_file(at("notes.txt.save")), "older copy");
+        EXPECT_EQ(read_host_file(written), "unsaved\r\n\x1A");
+        EXPECT_EQ(read_host_file(at("notes.txt.save")), "older copy");
         struct stat info {};
         ASSERT_EQ(::stat(written.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -78,8 +72,8 @@ TEST_F(CrashRescueTest, each_copy_goes_to_the_first_place_that_takes_it) {
         ::testing::ExitedWithCode(1),
         "A.TXT are saved in " + at("WUP.save").string() + "\n.*B.TXT are saved in " + at("b.txt.save").string() +
             "\n.*the unsaved changes to C.TXT could not be saved\n");
-    EXPECT_EQ(host_file(at("WUP.save")), "first");
-    EXPECT_EQ(host_file(at("b.txt.save")), "second");
+    EXPECT_EQ(read_host_file(at("WUP.save")), "first");
+    EXPECT_EQ(read_host_file(at("b.txt.save")), "second");
 }
 
 TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
@@ -92,7 +86,7 @@ TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
             ::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(1), "saved in");
-    EXPECT_EQ(host_file(at("a.txt.save")), "newest");
+    EXPECT_EQ(read_host_file(at("a.txt.save")), "newest");
     EXPECT_FALSE(fs::exists(at("a.txt.save.1")));
 
     EXPECT_EXIT(
@@ -119,7 +113,7 @@ TEST_F(CrashRescueTest, the_edit_screen_is_left_only_while_it_is_shown) {
                 ::raise(SIGSEGV);
             },
             ::testing::ExitedWithCode(1), "");
-        EXPECT_EQ(host_file(output), shown ? "<leave>" : "");
+        EXPECT_EQ(read_host_file(output), shown ? "<leave>" : "");
     }
 }
 
