@@ -8,6 +8,7 @@
 
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
+#include "support/typed_keys.h"
 #include "dialogs/screen_output.h"
 #include "platform/keyboard_layout.h"
 
@@ -16,28 +17,12 @@ namespace {
 
 namespace keys = platform::keys;
 using test_support::ScreenPicture;
+using test_support::key_list;
+using test_support::Repeat;
 using test_support::TestEditor;
 
 constexpr LineField file_field{};  // row 12, columns 24 to 61, attribute 71h
 constexpr std::uint8_t file_read_width = 39;
-
-struct Repeat {
-    Keystroke key;
-    int times;
-};
-
-void append(std::vector<Keystroke>& out, std::string_view text) {
-    for (char c : text) out.push_back(platform::keystroke_for(static_cast<std::uint8_t>(c)));
-}
-void append(std::vector<Keystroke>& out, Keystroke key) { out.push_back(key); }
-void append(std::vector<Keystroke>& out, Repeat repeat) { out.insert(out.end(), repeat.times, repeat.key); }
-
-template <class... Parts>
-std::vector<Keystroke> key_list(Parts... parts) {
-    std::vector<Keystroke> out;
-    (append(out, parts), ...);
-    return out;
-}
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 

@@ -17,6 +17,7 @@
 #include "support/ordinary_user.h"
 #include "support/screen_picture.h"
 #include "support/temporary_drive.h"
+#include "support/typed_keys.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
 #include "dialogs/refusal_checks.h"
@@ -26,6 +27,8 @@ namespace {
 
 namespace keys = platform::keys;
 using test_support::AttributeLetter;
+using test_support::key_list;
+using test_support::Repeat;
 using test_support::screen_of;
 using test_support::ScreenPicture;
 using test_support::write_host_file;
@@ -75,10 +78,7 @@ struct LoadCase {
 };
 
 TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_the_start_reads) {
-    const std::vector<Keystroke> right_7(7, keys::right);
-    std::vector<Keystroke> right_7_then_name = right_7;
-    for (char c : std::string_view("\\a.txt")) right_7_then_name.push_back(platform::keystroke_for(c));
-    right_7_then_name.push_back(keys::enter);
+    const std::vector<Keystroke> right_7_then_name = key_list(Repeat{keys::right, 7}, "\\a.txt", keys::enter);
     const LoadCase cases[] = {
         {"a typed name", "OLD.TXT", {{"A.TXT"}}, "A.TXT", "HELLO"},
         {"a lower-case name", "OLD.TXT", {{"c:\\docs\\a.txt"}}, "C:\\DOCS\\A.TXT", "DOCS A"},

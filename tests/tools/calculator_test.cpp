@@ -12,6 +12,7 @@
 #include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
+#include "support/typed_keys.h"
 
 namespace wup {
 namespace {
@@ -20,6 +21,7 @@ namespace keys = platform::keys;
 using platform::CursorPosition;
 using platform::ScriptEnded;
 using test_support::screen_of;
+using test_support::key_list;
 using test_support::ScreenPicture;
 
 constexpr CursorPosition cursor_at_f10{12, 20};
@@ -232,27 +234,18 @@ TEST(Calculator, the_cursor_keys_and_backspace_move_over_the_field) {
         std::vector<Keystroke> keys;  // before Enter
         std::string decimal;          // "" for "Invalid format"
     };
-    const auto typed = [](std::string_view text) {
-        std::vector<Keystroke> keys;
-        for (const char c : text) keys.push_back(platform::keystroke_for(static_cast<std::uint8_t>(c)));
-        return keys;
-    };
-    const auto join = [](std::vector<Keystroke> a, const std::vector<Keystroke>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     const Case cases[] = {
-        {"Left leaves the characters after the cursor out", join(typed("FF+1"), {keys::left, keys::left}), "DECIMAL: 255"},
+        {"Left leaves the characters after the cursor out", key_list("FF+1", keys::left, keys::left), "DECIMAL: 255"},
         {"a character left behind counts again when Right comes back over it",
-         join(join(typed("FF+1"), {keys::left, keys::left}), join(typed("-"), {keys::right})), "DECIMAL: 254"},
+         key_list("FF+1", keys::left, keys::left, "-", keys::right), "DECIMAL: 254"},
         {"Right over a place never typed", {keys::right}, ""},
-        {"Right after the last character", join(typed("5"), {keys::right}), ""},
-        {"Backspace clears the character it passes", join(typed("12"), {keys::backspace, keys::right}), ""},
-        {"Backspace then typing", join(typed("12"), join({keys::backspace}, typed("3"))), "DECIMAL: 19"},
+        {"Right after the last character", key_list("5", keys::right), ""},
+        {"Backspace clears the character it passes", key_list("12", keys::backspace, keys::right), ""},
+        {"Backspace then typing", key_list("12", keys::backspace, "3"), "DECIMAL: 19"},
         {"Backspace and Left at the field's start do nothing",
-         join({keys::backspace, keys::left}, typed("7")), "DECIMAL: 07"},
-        {"Ctrl+H is Backspace", join(typed("12"), join({platform::ctrl_keystroke('h')}, typed("4"))), "DECIMAL: 20"},
-        {"the grey arrows act as the keypad's", join(typed("FF+1"), {0x4BE0, 0x4BE0}), "DECIMAL: 255"},
+         key_list(keys::backspace, keys::left, "7"), "DECIMAL: 07"},
+        {"Ctrl+H is Backspace", key_list("12", platform::ctrl_keystroke('h'), "4"), "DECIMAL: 20"},
+        {"the grey arrows act as the keypad's", key_list("FF+1", Keystroke{0x4BE0}, Keystroke{0x4BE0}), "DECIMAL: 255"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
