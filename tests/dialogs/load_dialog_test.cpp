@@ -28,6 +28,7 @@ namespace {
 namespace keys = platform::keys;
 using test_support::AttributeLetter;
 using test_support::key_list;
+using test_support::refusal_beeps;
 using test_support::Repeat;
 using test_support::screen_of;
 using test_support::ScreenPicture;
@@ -56,10 +57,6 @@ struct LoadRun : test_support::TestEditor {
         ASSERT_TRUE(test_support::give_second_document(editor));
         editor.state.windows.split_view = true;
         editor.state.windows.right_active = true;
-    }
-    int refusal_beeps() const {
-        return static_cast<int>(std::count_if(machine.tones().begin(), machine.tones().end(),
-                                              [](const auto& tone) { return tone.divisor == 880 && tone.ticks == 2; }));
     }
 };
 
@@ -127,7 +124,7 @@ TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_t
                                 [](std::uint8_t byte) { return byte == 0; }));
         EXPECT_FALSE(run.editor.state.active.modified);
         EXPECT_FALSE(run.editor.state.start.new_document);
-        EXPECT_EQ(run.refusal_beeps(), c.beeps);
+        EXPECT_EQ(refusal_beeps(run.machine), c.beeps);
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
         // The old name has gone from the bottom frame.
         EXPECT_EQ(run.machine.text(22, 3, 65), std::string(65, '\xCD'));
@@ -359,7 +356,7 @@ TEST(LoadDialog, a_file_the_user_may_not_read_is_refused_in_the_field) {
             seen.field_waits_again = true;
         }
         seen.name_kept = run.name() == "OLD.TXT";
-        seen.beeps = run.refusal_beeps();
+        seen.beeps = refusal_beeps(run.machine);
         return seen;
     });
     EXPECT_TRUE(outcome.field_waits_again);
@@ -390,7 +387,7 @@ TEST(LoadDialog, a_choice_from_the_picker_is_checked_again_and_a_refusal_leaves_
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.editor.state.active.name_length, 7);
         EXPECT_TRUE(run.editor.state.active.modified);
-        EXPECT_EQ(run.refusal_beeps(), 1);
+        EXPECT_EQ(refusal_beeps(run.machine), 1);
     }
 }
 
@@ -444,7 +441,7 @@ TEST(LoadDialog, a_refused_choice_from_the_picker_shows_its_message_in_a_whole_d
         EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // the field waits again
         EXPECT_TRUE(whole_dialog_at_the_beep);
         EXPECT_EQ(run.name(), "OLD.TXT");
-        EXPECT_EQ(run.refusal_beeps(), 1);
+        EXPECT_EQ(refusal_beeps(run.machine), 1);
     }
 }
 

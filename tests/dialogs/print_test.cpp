@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/recorded_tones.h"
 #include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
@@ -19,6 +20,7 @@ namespace {
 
 using test_support::screen_of;
 using test_support::ScreenPicture;
+using test_support::tone_divisors;
 
 constexpr std::string_view trailer = "\x0C\x1B\x45";
 
@@ -28,11 +30,6 @@ struct PrintRun : test_support::TestEditor {
         machine.video().set_cursor_position({7, 12});
     }
     std::string printed() const { return {machine.printed().begin(), machine.printed().end()}; }
-    std::vector<std::uint16_t> tone_divisors() const {
-        std::vector<std::uint16_t> divisors;
-        for (const platform::RecordedTone& tone : machine.tones()) divisors.push_back(tone.divisor);
-        return divisors;
-    }
 };
 
 struct PrintCase {
@@ -105,7 +102,7 @@ TEST(Print, a_printer_not_ready_or_nothing_to_print_shows_the_printer_error_and_
 
         EXPECT_EQ(print_file(run.editor), Next::redraw);
         EXPECT_TRUE(run.machine.printed().empty());
-        EXPECT_EQ(run.tone_divisors(), (std::vector<std::uint16_t>{900, 700, 900}));
+        EXPECT_EQ(tone_divisors(run.machine), (std::vector<std::uint16_t>{900, 700, 900}));
         ASSERT_EQ(run.machine.tones().size(), 3u);
         EXPECT_TRUE(std::ranges::all_of(run.machine.tones(), [](const auto& tone) { return tone.ticks == 1; }));
         // The pause after the last tone, before the box begins to close.
@@ -142,7 +139,7 @@ TEST(Print, with_the_second_document_present_the_screen_is_as_before_the_printer
     run.machine.set_printer_status(0xFF);
     const platform::Video::ScreenMemory before = screen_of(run.machine);
     print_file(run.editor);
-    EXPECT_EQ(run.tone_divisors(), (std::vector<std::uint16_t>{900, 700, 900}));
+    EXPECT_EQ(tone_divisors(run.machine), (std::vector<std::uint16_t>{900, 700, 900}));
     EXPECT_EQ(screen_of(run.machine), before);
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 namespace keys = platform::keys;
 using test_support::AttributeLetter;
+using test_support::refusal_beeps;
 using test_support::screen_of;
 using test_support::ScreenPicture;
 using test_support::write_host_file;
@@ -71,10 +72,6 @@ struct SaveRun : test_support::TestEditor {
     }
     // The bottom frame line from column 3 to 67, the file-name area.
     std::string frame_name_area() const { return machine.text(22, 3, 65); }
-    int refusal_beeps() const {
-        return static_cast<int>(std::count_if(machine.tones().begin(), machine.tones().end(),
-                                              [](const auto& tone) { return tone.divisor == 880 && tone.ticks == 2; }));
-    }
     void enter_split_view() {
         ASSERT_TRUE(test_support::give_second_document(editor));
         editor.state.windows.split_view = true;
@@ -118,7 +115,7 @@ TEST(SaveDialog, the_file_holds_the_text_up_to_its_first_eof_without_trailing_bl
         EXPECT_EQ(save_file(run.editor), Next::redraw);
         EXPECT_EQ(run.file("OUT.TXT"), std::string(c.on_disk));
         EXPECT_FALSE(run.editor.state.active.modified);
-        EXPECT_EQ(run.refusal_beeps(), 0);
+        EXPECT_EQ(refusal_beeps(run.machine), 0);
     }
 }
 
@@ -360,7 +357,7 @@ DialogOutcome run_save(SaveRun& run) {
     }
     outcome.modified = run.editor.state.active.modified;
     outcome.name_cleared = run.name_is_all_zero();
-    outcome.refusal_beeps = run.refusal_beeps();
+    outcome.refusal_beeps = refusal_beeps(run.machine);
     return outcome;
 }
 
