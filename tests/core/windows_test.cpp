@@ -8,6 +8,7 @@
 
 #include "core/editing_session.h"
 #include "document/document_memory.h"
+#include "support/record_name.h"
 #include "support/screen_copy.h"
 
 namespace wup {
@@ -19,6 +20,7 @@ using test_support::EditingSession;
 using test_support::first_line;
 using test_support::frame_naming;
 using test_support::MachineSize;
+using test_support::name_of;
 using test_support::screen_of;
 using test_support::window_row_of;
 namespace keys = platform::keys;
@@ -51,10 +53,6 @@ std::vector<std::string> picture(const platform::TestMachine& machine, int top, 
     std::vector<std::string> rows;
     for (int row = top; row <= bottom; ++row) rows.push_back(picture_of(machine.text(row, left, right - left + 1)));
     return rows;
-}
-
-std::string name_of(const WindowRecord& record) {
-    return {record.file_name.begin(), record.file_name.begin() + record.name_length};
 }
 
 const char* const new_2 = "c:\\new2";

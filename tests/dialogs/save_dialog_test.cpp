@@ -16,6 +16,7 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
+#include "support/frame_name.h"
 #include "support/host_files.h"
 #include "support/ordinary_user.h"
 #include "support/screen_picture.h"
@@ -28,6 +29,8 @@ namespace {
 
 namespace keys = platform::keys;
 using test_support::AttributeLetter;
+using test_support::frame_name_area;
+using test_support::frame_naming;
 using test_support::refusal_beeps;
 using test_support::screen_of;
 using test_support::ScreenPicture;
@@ -70,21 +73,11 @@ struct SaveRun : test_support::TestEditor {
         std::ranges::sort(names);
         return names;
     }
-    // The bottom frame line from column 3 to 67, the file-name area.
-    std::string frame_name_area() const { return machine.text(22, 3, 65); }
     void enter_split_view() {
         ASSERT_TRUE(test_support::give_second_document(editor));
         editor.state.windows.split_view = true;
     }
 };
-
-// The file-name area of the bottom frame holding `name` between two cells of character 0.
-std::string frame_with(std::string_view name) {
-    std::string area(65, '\xCD');
-    const std::size_t label = 40 - name.size() / 2 - 1 - 3;
-    area.replace(label, name.size() + 2, std::string(1, '\0') + std::string(name) + std::string(1, '\0'));
-    return area;
-}
 
 struct FormatCase {
     std::string_view behaviour;
@@ -154,7 +147,7 @@ TEST(SaveDialog, a_typed_name_is_kept_as_typed_in_the_record_and_the_frame) {
     EXPECT_EQ(run.name(), "c:\\docs\\new.txt");
     EXPECT_TRUE(std::all_of(run.editor.state.active.file_name.begin() + 15, run.editor.state.active.file_name.end(),
                             [](std::uint8_t byte) { return byte == 0; }));
-    EXPECT_EQ(run.frame_name_area(), frame_with("c:\\docs\\new.txt"));
+    EXPECT_EQ(frame_name_area(run.machine), frame_naming("c:\\docs\\new.txt"));
     EXPECT_EQ(run.machine.attribute(22, 32), 0x70);
     EXPECT_EQ(run.machine.attribute(22, 31), 0x01);
     EXPECT_EQ(run.file("DOCS/new.txt"), "HELLO\r\n\x1A");
@@ -216,7 +209,7 @@ TEST(SaveDialog, esc_writes_nothing_and_keeps_the_name_the_flag_and_the_frame) {
     EXPECT_EQ(run.entries(), std::vector<std::string>{});
     EXPECT_EQ(run.name(), "OUT.TXT");
     EXPECT_TRUE(run.editor.state.active.modified);
-    EXPECT_EQ(run.frame_name_area(), frame_with("OUT.TXT"));
+    EXPECT_EQ(frame_name_area(run.machine), frame_naming("OUT.TXT"));
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
     // The box is gone, its place left for the redraw to repaint.
     EXPECT_EQ(run.machine.text(12, 16, 48), std::string(48, ' '));
@@ -264,7 +257,7 @@ TEST(SaveDialog, a_name_that_cannot_be_created_gives_path_not_found_clears_the_n
         EXPECT_EQ(run.entries(), (std::vector<std::string>{"DOCS", "OLD.TXT"}));
         EXPECT_EQ(run.file("OLD.TXT"), "OLD");
         // The frame is drawn only for a name that was created.
-        EXPECT_EQ(run.frame_name_area(), frame_with(c.name));
+        EXPECT_EQ(frame_name_area(run.machine), frame_naming(c.name));
     }
 }
 
@@ -277,7 +270,7 @@ TEST(SaveDialog, after_path_not_found_a_typed_name_is_saved) {
     EXPECT_EQ(run.name(), "B.TXT");
     EXPECT_EQ(run.file("B.TXT"), "HELLO\r\n\x1A");
     EXPECT_FALSE(run.editor.state.active.modified);
-    EXPECT_EQ(run.frame_name_area(), frame_with("B.TXT"));
+    EXPECT_EQ(frame_name_area(run.machine), frame_naming("B.TXT"));
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
 }
 
@@ -319,7 +312,7 @@ TEST(SaveDialog, a_write_that_fails_or_falls_short_shows_write_error_and_keeps_t
         EXPECT_TRUE(run.editor.state.active.modified);
         // The name stays in the record, the frame and the field, ready to try again.
         EXPECT_EQ(run.name(), c.name);
-        EXPECT_EQ(run.frame_name_area(), frame_with(c.name));
+        EXPECT_EQ(frame_name_area(run.machine), frame_naming(c.name));
         const std::string field = std::string(c.name) + "␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀";
         EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 24, {field}, {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"},
                                                      dialog_colours}));
@@ -425,7 +418,7 @@ TEST(SaveDialog, a_save_over_a_hard_linked_file_that_fails_shows_write_error_and
         EXPECT_TRUE(outcome.modified);
         // The create succeeded: the name stays, in the record and the frame.
         EXPECT_FALSE(outcome.name_cleared);
-        EXPECT_EQ(run.frame_name_area(), frame_with("OLD.TXT"));
+        EXPECT_EQ(frame_name_area(run.machine), frame_naming("OLD.TXT"));
         EXPECT_EQ(run.entries(), (std::vector<std::string>{"LINK.TXT", "OLD.TXT"}));
         EXPECT_EQ(run.file("OLD.TXT"), "OLD BYTES\r\n\x1A");
         EXPECT_EQ(run.file("LINK.TXT"), "OLD BYTES\r\n\x1A");
