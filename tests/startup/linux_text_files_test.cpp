@@ -16,6 +16,7 @@
 #include "startup/start_up.h"
 #include "startup_machine.h"
 #include "support/host_files.h"
+#include "support/text_bytes.h"
 
 namespace wup {
 namespace {
@@ -24,11 +25,8 @@ namespace keys = platform::keys;
 using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
+using test_support::bytes_of;
 using test_support::read_host_file;
-
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 struct FileCase {
     std::string_view what;

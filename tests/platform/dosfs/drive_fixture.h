@@ -12,6 +12,7 @@
 
 #include "platform/dosfs/dos_file_system.h"
 #include "support/host_files.h"
+#include "support/text_bytes.h"
 #include "support/temporary_drive.h"
 
 namespace wup::platform::dosfs_testing {
@@ -88,8 +89,6 @@ inline std::vector<std::string> found_names(DosFileSystem& dos, std::string_view
     return names;
 }
 
-inline std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using test_support::bytes_of;
 
 }  // namespace wup::platform::dosfs_testing

@@ -14,14 +14,14 @@
 
 #include "support/host_files.h"
 #include "support/temporary_drive.h"
+#include "support/text_bytes.h"
 
 namespace wup::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::bytes_of;
 using test_support::read_host_file;
-
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // Standard output goes to `path` from here on (in the child of a death test).
 void output_to(const fs::path& path) {
@@ -47,7 +47,7 @@ TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_ends
         EXPECT_EXIT(
             {
                 CrashRescue rescue(nullptr);
-                rescue.keep({{"NOTES.TXT", {at("notes.txt.save")}, bytes("unsaved\r\n\x1A")}});
+                rescue.keep({{"NOTES.TXT", {at("notes.txt.save")}, bytes_of("unsaved\r\n\x1A")}});
                 ::raise(signal);
             },
             ::testing::ExitedWithCode(1),
@@ -64,9 +64,9 @@ TEST_F(CrashRescueTest, each_copy_goes_to_the_first_place_that_takes_it) {
     EXPECT_EXIT(
         {
             CrashRescue rescue(nullptr);
-            rescue.keep({{"A.TXT", {at("gone/a.txt.save"), at("WUP.save")}, bytes("first")},
-                         {"B.TXT", {at("b.txt.save"), at("WUP.save")}, bytes("second")},
-                         {"C.TXT", {at("gone/c.txt.save")}, bytes("third")}});
+            rescue.keep({{"A.TXT", {at("gone/a.txt.save"), at("WUP.save")}, bytes_of("first")},
+                         {"B.TXT", {at("b.txt.save"), at("WUP.save")}, bytes_of("second")},
+                         {"C.TXT", {at("gone/c.txt.save")}, bytes_of("third")}});
             ::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(1),
@@ -80,9 +80,9 @@ TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
     EXPECT_EXIT(
         {
             CrashRescue rescue(nullptr);
-            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("old")}});
-            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("newer")}});
-            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("newest")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes_of("old")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes_of("newer")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes_of("newest")}});
             ::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(1), "saved in");
@@ -92,7 +92,7 @@ TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
     EXPECT_EXIT(
         {
             CrashRescue rescue(nullptr);
-            rescue.keep({{"A.TXT", {at("b.txt.save")}, bytes("old")}});
+            rescue.keep({{"A.TXT", {at("b.txt.save")}, bytes_of("old")}});
             rescue.keep({});
             ::raise(SIGSEGV);
         },
