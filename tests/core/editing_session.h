@@ -18,6 +18,8 @@
 #include "platform/test/test_machine.h"
 #include "startup/start_up.h"
 #include "support/editor_on_test_machine.h"
+#include "support/frame_name.h"
+#include "support/screen_copy.h"
 
 namespace wup::test_support {
 
@@ -74,16 +76,9 @@ public:
     // The 38 cells of text row `row` (2 to 21) of the left or the right window.
     std::string left_window_row(int row) const { return machine.text(row, 1, 38); }
     std::string right_window_row(int row) const { return machine.text(row, 41, 38); }
-    // The file-name area of the bottom frame, columns 3 to 67.
-    std::string frame_name_area() const { return machine.text(22, 3, 65); }
+    std::string frame_name_area() const { return test_support::frame_name_area(machine); }
     // The byte count field and the word after it, from row 23, column 1.
     std::string byte_count_field(int length = 12) const { return machine.text(23, 1, length); }
-
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
-    }
 
     // Lets the program work through the keys pressed on the machine so far.
     void run() {
@@ -113,15 +108,6 @@ private:
     Next next_ = Next::start_document;
     std::optional<int> exit_code_;
 };
-
-// The file-name area of the bottom frame holding `name` between two cells of character 0,
-// centred as the frame centres it.
-inline std::string frame_naming(std::string_view name) {
-    std::string area(65, '\xCD');
-    const std::size_t label = 40 - name.size() / 2 - 1 - 3;
-    area.replace(label, name.size() + 2, std::string(1, '\0') + std::string(name) + std::string(1, '\0'));
-    return area;
-}
 
 // `shown` followed by blank cells (character 0) up to a split window's 38 columns.
 inline std::string window_row_of(std::string shown) {

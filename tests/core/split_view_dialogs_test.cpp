@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +13,8 @@
 
 #include "core/editing_session.h"
 #include "platform/printer_device.h"
+#include "support/host_files.h"
+#include "support/screen_copy.h"
 
 namespace wup {
 namespace {
@@ -22,6 +22,7 @@ namespace {
 using platform::CursorPosition;
 using test_support::EditingSession;
 using test_support::frame_naming;
+using test_support::screen_of;
 using test_support::window_row_of;
 namespace keys = platform::keys;
 
@@ -79,7 +80,7 @@ TEST(SplitViewDialogs, every_dialog_gives_both_windows_back_as_they_were) {
             SCOPED_TRACE(right ? "right window" : "left window");
             SplitSession s(right);
             if (c.prepare) c.prepare(s.machine);
-            const platform::Video::ScreenMemory before = s.screen();
+            const platform::Video::ScreenMemory before = screen_of(s.machine);
             const CursorPosition cursor = s.cursor();
             const std::size_t tones = s.machine.tones().size();
 
@@ -91,7 +92,7 @@ TEST(SplitViewDialogs, every_dialog_gives_both_windows_back_as_they_were) {
                 EXPECT_EQ(s.machine.tones().size(), tones + 3) << "the printer error";
             }
 
-            const platform::Video::ScreenMemory after = s.screen();
+            const platform::Video::ScreenMemory after = screen_of(s.machine);
             if (c.cursor_kept) {
                 EXPECT_EQ(s.cursor(), cursor);
                 EXPECT_TRUE(after == before);
@@ -113,8 +114,7 @@ std::string file_bytes(const EditingSession& s, std::string_view dos_name) {
     };
     for (const auto& entry : std::filesystem::directory_iterator(s.drive.path())) {
         if (!same(entry.path().filename().string(), dos_name)) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return test_support::read_host_file(entry.path()).value_or("");
     }
     return "<no file>";
 }
@@ -161,12 +161,12 @@ TEST(SplitViewDialogs, a_save_under_a_new_name_shows_the_name_and_the_byte_count
 
 TEST(SplitViewDialogs, a_save_that_writes_nothing_leaves_the_frame_as_the_screen_save_kept_it) {
     SplitSession s(true);
-    const platform::Video::ScreenMemory before = s.screen();
+    const platform::Video::ScreenMemory before = screen_of(s.machine);
     // A name that cannot be created, and then Esc.
     s.machine.press(keys::f(1));
     s.machine.type("\\NO\\DIR\\X");
     s.press({keys::enter, keys::escape});
-    EXPECT_EQ(rows_of(s.screen(), 22, 23), rows_of(before, 22, 23));
+    EXPECT_EQ(rows_of(screen_of(s.machine), 22, 23), rows_of(before, 22, 23));
 }
 
 }  // namespace

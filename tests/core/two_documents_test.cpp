@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "core/editing_session.h"
+#include "support/record_name.h"
 
 namespace wup {
 namespace {
 
 using test_support::EditingSession;
+using test_support::name_of;
 namespace keys = platform::keys;
 
 const char* const new_2 = "c:\\new2";
-
-std::string name_of(const WindowRecord& record) {
-    return {record.file_name.begin(), record.file_name.begin() + record.name_length};
-}
 
 // The record that holds the document of this name now: the active one or the one waiting.
 const WindowRecord* record_named(const EditorState& state, std::string_view name) {

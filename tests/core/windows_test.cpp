@@ -8,6 +8,8 @@
 
 #include "core/editing_session.h"
 #include "document/document_memory.h"
+#include "support/record_name.h"
+#include "support/screen_copy.h"
 
 namespace wup {
 namespace {
@@ -18,6 +20,8 @@ using test_support::EditingSession;
 using test_support::first_line;
 using test_support::frame_naming;
 using test_support::MachineSize;
+using test_support::name_of;
+using test_support::screen_of;
 using test_support::window_row_of;
 namespace keys = platform::keys;
 
@@ -49,10 +53,6 @@ std::vector<std::string> picture(const platform::TestMachine& machine, int top, 
     std::vector<std::string> rows;
     for (int row = top; row <= bottom; ++row) rows.push_back(picture_of(machine.text(row, left, right - left + 1)));
     return rows;
-}
-
-std::string name_of(const WindowRecord& record) {
-    return {record.file_name.begin(), record.file_name.begin() + record.name_length};
 }
 
 const char* const new_2 = "c:\\new2";
@@ -275,7 +275,7 @@ TEST(SplitView, alt_s_exchanges_the_documents_only_with_a_second_one_and_the_spl
         EditingSession s;
         for (Keystroke key : c.before) s.press(key);
         s.move_to(c.cursor.row, c.cursor.column);
-        const platform::Video::ScreenMemory before = s.screen();
+        const platform::Video::ScreenMemory before = screen_of(s.machine);
         const std::string active = name_of(s.editor.state.active);
         const std::string other = name_of(s.editor.state.windows.right_record);
 
@@ -283,7 +283,7 @@ TEST(SplitView, alt_s_exchanges_the_documents_only_with_a_second_one_and_the_spl
         const EditorState& state = s.editor.state;
         EXPECT_EQ(s.cursor(), c.cursor);
         if (!c.exchanges) {
-            EXPECT_EQ(s.screen(), before);
+            EXPECT_EQ(screen_of(s.machine), before);
             EXPECT_EQ(name_of(state.active), active);
             EXPECT_EQ(name_of(state.windows.right_record), other);
             continue;

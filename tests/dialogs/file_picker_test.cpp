@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "support/screen_picture.h"
 #include "support/test_editor.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
@@ -20,6 +20,7 @@ namespace wup {
 namespace {
 
 namespace keys = platform::keys;
+using test_support::ScreenPicture;
 using test_support::TestEditor;
 using test_support::write_host_file;
 using test_support::write_host_file_of_size;
@@ -141,18 +142,43 @@ TEST(FilePicker, lists_ordinary_and_hidden_files_below_64000_bytes_sorted_with_t
     write_host_file(root / "SUB" / "INNER.TXT", "i");
     picker.run_until_it_waits("*.*");
 
-    EXPECT_EQ(picker.list_rows(), (Names{"ALPHA.TXT", "EDGE.TXT", "GAMMA.TXT", "HIDDEN~1", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(picker.highlight_row(), 7);
-    for (int column = 33; column <= 46; ++column) EXPECT_EQ(picker.machine.attribute(7, column), 0x07) << column;
-    EXPECT_EQ(picker.machine.character(8, 33), 0);
-    EXPECT_EQ(picker.machine.attribute(8, 33), 0x70);
-    EXPECT_EQ(picker.machine.attribute(17, 46), 0x70);
+    // Each name is followed by zero bytes, and the row of the highlight takes it from the
+    // marker column to the frame.
+    EXPECT_TRUE(shows(picker.machine, ScreenPicture{
+        6, 32,
+        {
+            "╔══════════════╗",
+            "║␀ALPHA.TXT␀␀␀␀║",
+            "║␀EDGE.TXT␀␀␀␀␀║",
+            "║␀GAMMA.TXT␀␀␀␀║",
+            "║␀HIDDEN~1␀␀␀␀␀║",
+            "║␀␀␀␀␀␀␀␀␀␀␀␀␀␀║",
+            "║␀␀␀␀␀␀␀␀␀␀␀␀␀␀║",
+            "║␀␀␀␀␀␀␀␀␀␀␀␀␀␀║",
+            "║␀␀␀␀␀␀␀␀␀␀␀␀␀␀║",
+            "║␀␀␀␀␀␀␀␀␀␀␀␀␀␀║",
+            "║␀␀␀␀␀␀␀␀␀␀␀␀␀␀║",
+            "║␀␀␀␀␀␀␀␀␀␀␀␀␀␀║",
+            "╚══════════════╝",
+        },
+        {
+            "bbbbbbbbbbbbbbbb",
+            "bHHHHHHHHHHHHHHb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bkkkkkkkkkkkkkkb",
+            "bbbbbbbbbbbbbbbb",
+        },
+        {{'b', 0x71}, {'k', 0x70}, {'H', 0x07}}}));
     EXPECT_EQ(picker.machine.video().cursor_position(), (platform::CursorPosition{7, 33}));
     EXPECT_EQ(picker.machine.video().cursor_shape(), (platform::CursorShape{7, 7}));
-    // The box: rows 6 to 18, columns 32 to 47.
-    EXPECT_EQ(picker.machine.character(6, 32), 0xC9);
-    EXPECT_EQ(picker.machine.character(18, 47), 0xBC);
-    EXPECT_EQ(picker.machine.attribute(18, 47), 0x71);
 }
 
 struct MoveCase {
@@ -317,11 +343,40 @@ TEST(FilePicker, esc_leaves_the_name_and_restores_the_cursor_shape_and_the_scree
     EXPECT_EQ(picker.run("*.*"), PickerResult::escaped);
     EXPECT_EQ(text_of(picker.name), "*.*");
     EXPECT_EQ(picker.machine.video().cursor_shape(), (platform::CursorShape{6, 7}));
-    const std::array<std::pair<int, int>, 3> cells{{{6, 32}, {18, 47}, {7, 34}}};
-    for (const auto& [row, column] : cells) {
-        EXPECT_EQ(picker.machine.character(row, column), ' ');
-        EXPECT_EQ(picker.machine.attribute(row, column), 0x1E);
-    }
+    // The box's place is left blank in the screen colour.
+    EXPECT_TRUE(shows(picker.machine, ScreenPicture{
+        6, 32,
+        {
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+            "                ",
+        },
+        {
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+            "YYYYYYYYYYYYYYYY",
+        },
+        {{'Y', 0x1E}}}));
 }
 
 TEST(FilePicker, nothing_to_list_shows_no_files_with_a_beep_and_a_pause) {

@@ -8,6 +8,8 @@
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "platform/keyboard_layout.h"
+#include "support/screen_copy.h"
+#include "support/screen_picture.h"
 #include "support/test_editor.h"
 
 namespace wup {
@@ -16,23 +18,50 @@ namespace {
 namespace keys = platform::keys;
 using platform::CursorPosition;
 using platform::ScriptEnded;
+using test_support::screen_of;
+using test_support::ScreenPicture;
 
-// The panel's rows as they stand on screen rows 6 to 18 from column 9.
-const char* const panel_rows[] = {
-    "                            KEYS                              ",
-    " F1 - Save file                      ALT+D - Date insert      ",
-    " F2 - Print file                     ALT+F - Find text        ",
-    " F3 - Move left-margin \x11\xC4\xC4           ALT+L - Delete line      ",
-    " F4 - Move left-margin \xC4\xC4\x10           ALT+M - Mark block       ",
-    " F5 - Move right-margin \x11\xC4\xC4          ALT+P - Paste block      ",
-    " F6 - Move right-margin \xC4\xC4\x10          ALT+R - Reset            ",
-    " F7 - This display panel             ALT+S - Swap windows     ",
-    " F8 - Load file                      ALT+T - Time insert      ",
-    " F9 - Shell to DOS                   ALT+W - Create/exp window",
-    " F10  Hex Calculator                 ALT+X - Exit             ",
-    " CTRL+HOME - Start of doc.           CTRL+END - End of doc.   ",
-    "                    \xC4\xC4\xC4\xC4 Esc-Cancel \xC4\xC4\xC4\xC4                      ",
-};
+// The panel's box in its final frame: rows 5 to 19, columns 6 to 73, with its 13 rows of text
+// from row 6, column 9 in black on grey, two blanks in the box colour either side.
+ScreenPicture panel_picture() {
+    return {
+        5, 6,
+        {
+            "╔══════════════════════════════════════════════════════════════════╗",
+            "║                              KEYS                                ║",
+            "║   F1 - Save file                      ALT+D - Date insert        ║",
+            "║   F2 - Print file                     ALT+F - Find text          ║",
+            "║   F3 - Move left-margin ◄──           ALT+L - Delete line        ║",
+            "║   F4 - Move left-margin ──►           ALT+M - Mark block         ║",
+            "║   F5 - Move right-margin ◄──          ALT+P - Paste block        ║",
+            "║   F6 - Move right-margin ──►          ALT+R - Reset              ║",
+            "║   F7 - This display panel             ALT+S - Swap windows       ║",
+            "║   F8 - Load file                      ALT+T - Time insert        ║",
+            "║   F9 - Shell to DOS                   ALT+W - Create/exp window  ║",
+            "║   F10  Hex Calculator                 ALT+X - Exit               ║",
+            "║   CTRL+HOME - Start of doc.           CTRL+END - End of doc.     ║",
+            "║                      ──── Esc-Cancel ────                        ║",
+            "╚══════════════════════════════════════════════════════════════════╝",
+        },
+        {
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        },
+        {{'b', 0x71}, {'k', 0x70}}};
+}
 
 // The final frame of the panel's box, inclusive.
 constexpr int box_top = 5;
@@ -57,33 +86,12 @@ struct PanelEditor : test_support::TestEditor {
         machine.video().set_cell(15, 60, {'C', 0x4F});
         machine.video().set_cursor_position({15, 60});
     }
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
-    }
 };
 
 TEST(KeysPanel, the_panel_shows_its_13_rows_at_rows_6_to_18_from_column_9_in_black_on_grey) {
     PanelEditor run;
     EXPECT_THROW(keys_panel(run.editor), ScriptEnded);  // waiting for Esc with the panel up
-    for (int i = 0; i < 13; ++i) {
-        const int row = 6 + i;
-        ASSERT_EQ(std::string(panel_rows[i]).size(), 62u) << "row " << row;
-        EXPECT_EQ(run.machine.text(row, 9, 62), panel_rows[i]) << "row " << row;
-        for (int column = 9; column < 9 + 62; ++column) {
-            ASSERT_EQ(run.machine.attribute(row, column), 0x70) << "row " << row << " column " << column;
-        }
-        // The interior's two columns either side of the text stay blank in the box colour.
-        for (const int column : {7, 8, 71, 72}) {
-            EXPECT_EQ(run.machine.character(row, column), ' ') << row << "," << column;
-            EXPECT_EQ(run.machine.attribute(row, column), 0x71) << row << "," << column;
-        }
-    }
-    EXPECT_EQ(run.machine.character(box_top, box_left), 0xC9);
-    EXPECT_EQ(run.machine.character(box_bottom, box_right), 0xBC);
-    EXPECT_EQ(run.machine.text(box_top, box_left + 1, box_right - box_left - 1), std::string(66, '\xCD'));
-    EXPECT_EQ(run.machine.attribute(box_bottom, box_left), 0x71);
+    EXPECT_TRUE(shows(run.machine, panel_picture()));
     EXPECT_EQ(run.machine.frame_pauses(), 6u);  // the box grew in six steps
 }
 
@@ -94,14 +102,13 @@ TEST(KeysPanel, keys_other_than_esc_leave_the_panel_up) {
     run.machine.type("q ");
     EXPECT_THROW(keys_panel(run.editor), ScriptEnded);
     EXPECT_EQ(run.machine.keys_left(), 0u);
-    EXPECT_EQ(run.machine.text(7, 9, 62), panel_rows[1]);
-    EXPECT_EQ(run.machine.text(18, 9, 62), panel_rows[12]);
+    EXPECT_TRUE(shows(run.machine, panel_picture()));
     EXPECT_EQ(run.machine.video().cursor_position(), (CursorPosition{2, 1}));
 }
 
 TEST(KeysPanel, esc_leaves_the_box_blank_in_the_background_of_the_edit_windows_first_cell) {
     PanelEditor run;
-    const auto before = run.screen();
+    const auto before = screen_of(run.machine);
     run.machine.press({keys::enter, keys::escape, 'x'});
     EXPECT_EQ(keys_panel(run.editor), Next::redraw);
     EXPECT_EQ(run.machine.keys_left(), 1u);  // nothing after Esc was read
@@ -109,7 +116,7 @@ TEST(KeysPanel, esc_leaves_the_box_blank_in_the_background_of_the_edit_windows_f
     // Row 2, column 1 is yellow on blue: the box leaves blue behind, not the red of the cell
     // the cursor stood on before F7.
     EXPECT_EQ(run.editor.state.box_background, 0x10);
-    const auto after = run.screen();
+    const auto after = screen_of(run.machine);
     for (int row = 0; row < platform::screen_rows; ++row) {
         for (int column = 0; column < platform::screen_columns; ++column) {
             const std::size_t at = platform::cell_offset(row, column);
@@ -145,10 +152,10 @@ TEST(KeysPanel, the_cursor_is_parked_on_row_2_column_1_meanwhile_and_put_back_af
 TEST(KeysPanel, with_a_second_document_the_saved_screen_comes_back_unchanged) {
     PanelEditor run;
     ASSERT_TRUE(test_support::give_second_document(run.editor));
-    const auto before = run.screen();
+    const auto before = screen_of(run.machine);
     run.machine.press(keys::escape);
     EXPECT_EQ(dispatch_key(run.editor, keys::f(7)), Next::redraw);
-    EXPECT_EQ(run.screen(), before);
+    EXPECT_EQ(screen_of(run.machine), before);
     EXPECT_EQ(run.machine.video().cursor_position(), (CursorPosition{15, 60}));
 }
 

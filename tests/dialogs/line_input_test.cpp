@@ -6,36 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "support/screen_picture.h"
 #include "support/test_editor.h"
 #include "core/screen_output.h"
+#include "support/typed_keys.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup {
 namespace {
 
 namespace keys = platform::keys;
+using test_support::ScreenPicture;
+using test_support::key_list;
+using test_support::Repeat;
 using test_support::TestEditor;
 
 constexpr LineField file_field{};  // row 12, columns 24 to 61, attribute 71h
 constexpr std::uint8_t file_read_width = 39;
-
-struct Repeat {
-    Keystroke key;
-    int times;
-};
-
-void append(std::vector<Keystroke>& out, std::string_view text) {
-    for (char c : text) out.push_back(platform::keystroke_for(static_cast<std::uint8_t>(c)));
-}
-void append(std::vector<Keystroke>& out, Keystroke key) { out.push_back(key); }
-void append(std::vector<Keystroke>& out, Repeat repeat) { out.insert(out.end(), repeat.times, repeat.key); }
-
-template <class... Parts>
-std::vector<Keystroke> key_list(Parts... parts) {
-    std::vector<Keystroke> out;
-    (append(out, parts), ...);
-    return out;
-}
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -113,10 +100,7 @@ TEST(LineInput, typed_characters_and_backspace_blanks_take_the_fields_attributes
     run.machine.type("A BC");
     run.machine.press({keys::backspace, keys::enter});
     EXPECT_EQ(run_field(run.editor, find_field), FieldResult::accepted);
-    EXPECT_EQ(run.machine.text(12, 31, 4), "A B ");
-    EXPECT_EQ(run.machine.attribute(12, 31), 0x74);
-    EXPECT_EQ(run.machine.attribute(12, 33), 0x74);
-    EXPECT_EQ(run.machine.attribute(12, 34), 0x71);
+    EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 31, {"A B "}, {"rrrb"}, {{'r', 0x74}, {'b', 0x71}}}));
     // Spaces belong to this field's text, up to its width.
     EXPECT_EQ(text_of(read_field(run.editor, 12, 31, 23, FieldEnd::control)), "A B" + std::string(20, ' '));
 }

@@ -10,12 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "support/ordinary_user.h"
 #include "support/file_accesses.h"
+#include "support/screen_picture.h"
 #include "support/temporary_drive.h"
+#include "support/typed_keys.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
 #include "dialogs/refusal_checks.h"
@@ -24,10 +27,19 @@ namespace wup {
 namespace {
 
 namespace keys = platform::keys;
+using test_support::AttributeLetter;
+using test_support::key_list;
+using test_support::refusal_beeps;
+using test_support::Repeat;
+using test_support::screen_of;
+using test_support::ScreenPicture;
 using test_support::write_host_file;
 using test_support::write_host_file_of_size;
 
 constexpr std::string_view old_text = "OLD TEXT\r\n";
+
+// The box and its field in blue, the labels in red and the rest in black, all on grey.
+const std::vector<AttributeLetter> dialog_colours{{'b', 0x71}, {'r', 0x74}, {'k', 0x70}};
 
 // An editor with a document of its own under `name`, modified, as F8 finds it.
 struct LoadRun : test_support::TestEditor {
@@ -47,10 +59,6 @@ struct LoadRun : test_support::TestEditor {
         editor.state.windows.split_view = true;
         editor.state.windows.right_active = true;
     }
-    int refusal_beeps() const {
-        return static_cast<int>(std::count_if(machine.tones().begin(), machine.tones().end(),
-                                              [](const auto& tone) { return tone.divisor == 880 && tone.ticks == 2; }));
-    }
 };
 
 struct Press {
@@ -68,10 +76,7 @@ struct LoadCase {
 };
 
 TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_the_start_reads) {
-    const std::vector<Keystroke> right_7(7, keys::right);
-    std::vector<Keystroke> right_7_then_name = right_7;
-    for (char c : std::string_view("\\a.txt")) right_7_then_name.push_back(platform::keystroke_for(c));
-    right_7_then_name.push_back(keys::enter);
+    const std::vector<Keystroke> right_7_then_name = key_list(Repeat{keys::right, 7}, "\\a.txt", keys::enter);
     const LoadCase cases[] = {
         {"a typed name", "OLD.TXT", {{"A.TXT"}}, "A.TXT", "HELLO"},
         {"a lower-case name", "OLD.TXT", {{"c:\\docs\\a.txt"}}, "C:\\DOCS\\A.TXT", "DOCS A"},
@@ -120,7 +125,7 @@ TEST(LoadDialog, a_name_typed_or_chosen_becomes_the_upper_cased_file_name_that_t
                                 [](std::uint8_t byte) { return byte == 0; }));
         EXPECT_FALSE(run.editor.state.active.modified);
         EXPECT_FALSE(run.editor.state.start.new_document);
-        EXPECT_EQ(run.refusal_beeps(), c.beeps);
+        EXPECT_EQ(refusal_beeps(run.machine), c.beeps);
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{2, 1}));
         // The old name has gone from the bottom frame.
         EXPECT_EQ(run.machine.text(22, 3, 65), std::string(65, '\xCD'));
@@ -233,10 +238,8 @@ TEST(LoadDialog, a_refused_name_beeps_pauses_blanks_the_field_and_leaves_the_doc
 
         test_support::expect_refusal_with_pause(run.machine, 30);
         // 29 blanks for the next try; the message's last cells keep its colour.
-        EXPECT_EQ(run.machine.text(12, 24, 38), std::string(38, ' '));
-        EXPECT_EQ(run.machine.attribute(12, 52), 0x71);
-        EXPECT_EQ(run.machine.attribute(12, 53), 0x70);
-        EXPECT_EQ(run.machine.attribute(12, 61), 0x70);
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 24, {"                                      "},
+                                                     {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbkkkkkkkkk"}, dialog_colours}));
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 24}));
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.text(old_text.size()), old_text);
@@ -247,16 +250,27 @@ TEST(LoadDialog, a_refused_name_beeps_pauses_blanks_the_field_and_leaves_the_doc
 TEST(LoadDialog, the_dialog_shows_its_labels_around_the_field) {
     LoadRun run;
     EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);
-    EXPECT_EQ(run.machine.text(10, 37, 5), "LOAD:");
-    EXPECT_EQ(run.machine.attribute(10, 37), 0x74);
-    EXPECT_EQ(run.machine.text(12, 18, 6), "FILE: ");
-    EXPECT_EQ(run.machine.attribute(12, 18), 0x74);
-    EXPECT_EQ(run.machine.text(13, 18, 44), std::string(44, '\xC4'));
-    EXPECT_EQ(run.machine.text(14, 18, 44), "Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Load");
-    EXPECT_EQ(run.machine.attribute(14, 61), 0x70);
-    // The box: rows 9 to 15, columns 16 to 63.
-    EXPECT_EQ(run.machine.character(9, 16), 0xC9);
-    EXPECT_EQ(run.machine.character(15, 63), 0xBC);
+    EXPECT_TRUE(shows(run.machine, ScreenPicture{
+        9, 16,
+        {
+            "╔══════════════════════════════════════════════╗",
+            "║                    LOAD:                     ║",
+            "║                                              ║",
+            "║ FILE:                                        ║",
+            "║ ──────────────────────────────────────────── ║",
+            "║ Esc-Cancel                          ◄─┘ Load ║",
+            "╚══════════════════════════════════════════════╝",
+        },
+        {
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbrrrrrbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbrrrrrrbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        },
+        dialog_colours}));
     EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 24}));
 }
 
@@ -309,11 +323,7 @@ TEST(LoadDialog, esc_in_the_right_window_restores_the_screen_and_puts_the_cursor
     run.enter_right_window();
     run.machine.video().set_cell(5, 50, {'R', 0x07});
     run.machine.video().set_cell(12, 30, {'L', 0x07});  // under the dialog
-    const platform::Video::ScreenMemory before = [&] {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(run.machine.video().memory(), copy.begin());
-        return copy;
-    }();
+    const platform::Video::ScreenMemory before = screen_of(run.machine);
     run.machine.press(keys::escape);
     EXPECT_EQ(dispatch_key(run.editor, keys::f(8)), Next::redraw);
     EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));
@@ -390,7 +400,7 @@ TEST(LoadDialog, a_file_the_user_may_not_read_is_refused_in_the_field) {
             seen.field_waits_again = true;
         }
         seen.name_kept = run.name() == "OLD.TXT";
-        seen.beeps = run.refusal_beeps();
+        seen.beeps = refusal_beeps(run.machine);
         return seen;
     });
     EXPECT_TRUE(outcome.field_waits_again);
@@ -421,7 +431,7 @@ TEST(LoadDialog, a_choice_from_the_picker_is_checked_again_and_a_refusal_leaves_
         EXPECT_EQ(run.name(), "OLD.TXT");
         EXPECT_EQ(run.editor.state.active.name_length, 7);
         EXPECT_TRUE(run.editor.state.active.modified);
-        EXPECT_EQ(run.refusal_beeps(), 1);
+        EXPECT_EQ(refusal_beeps(run.machine), 1);
     }
 }
 
@@ -447,25 +457,35 @@ TEST(LoadDialog, a_refused_choice_from_the_picker_shows_its_message_in_a_whole_d
         run.machine.on_wait_key([&] {
             if (c.vanishes && run.machine.keys_left() == 1) std::filesystem::remove(run.drive.path() / "PICK.TXT");
         });
-        std::vector<std::string> rows;
+        const std::string message_row = "║ FILE: " + std::string(c.message) + std::string(39 - c.message.size(), ' ') + "║";
+        bool whole_dialog_at_the_beep = false;
         run.machine.on_tone([&] {
-            for (int row = 9; row <= 15; ++row) rows.push_back(run.machine.text(row, 16, 48));
+            whole_dialog_at_the_beep = shows(run.machine, ScreenPicture{
+                9, 16,
+                {
+                    "╔══════════════════════════════════════════════╗",
+                    "║                    LOAD:                     ║",
+                    "║                                              ║",
+                    message_row,
+                    "║ ──────────────────────────────────────────── ║",
+                    "║ Esc-Cancel                          ◄─┘ Load ║",
+                    "╚══════════════════════════════════════════════╝",
+                },
+                {
+                    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                    "bbbbbbbbbbbbbbbbbbbbbrrrrrbbbbbbbbbbbbbbbbbbbbbb",
+                    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                    "bbrrrrrrkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+                    "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+                    "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+                    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                },
+                dialog_colours});
         });
         EXPECT_THROW(load_file(run.editor), platform::ScriptEnded);  // the field waits again
-        const std::string inside(46, ' ');
-        const std::string line(46, '\xCD');
-        const std::vector<std::string> dialog = {
-            "\xC9" + line + "\xBB",
-            "\xBA" + std::string(20, ' ') + "LOAD:" + std::string(21, ' ') + "\xBA",
-            "\xBA" + inside + "\xBA",
-            "\xBA FILE: " + std::string(c.message) + std::string(38 - c.message.size() + 1, ' ') + "\xBA",
-            "\xBA " + std::string(44, '\xC4') + " \xBA",
-            "\xBA Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Load \xBA",
-            "\xC8" + line + "\xBC",
-        };
-        EXPECT_EQ(rows, dialog);
+        EXPECT_TRUE(whole_dialog_at_the_beep);
         EXPECT_EQ(run.name(), "OLD.TXT");
-        EXPECT_EQ(run.refusal_beeps(), 1);
+        EXPECT_EQ(refusal_beeps(run.machine), 1);
     }
 }
 

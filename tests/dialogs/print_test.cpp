@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/recorded_tones.h"
+#include "support/screen_copy.h"
+#include "support/screen_picture.h"
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
@@ -14,6 +17,10 @@
 
 namespace wup {
 namespace {
+
+using test_support::screen_of;
+using test_support::ScreenPicture;
+using test_support::tone_divisors;
 
 constexpr std::string_view trailer = "\x0C\x1B\x45";
 
@@ -23,16 +30,6 @@ struct PrintRun : test_support::TestEditor {
         machine.video().set_cursor_position({7, 12});
     }
     std::string printed() const { return {machine.printed().begin(), machine.printed().end()}; }
-    std::vector<std::uint16_t> tone_divisors() const {
-        std::vector<std::uint16_t> divisors;
-        for (const platform::RecordedTone& tone : machine.tones()) divisors.push_back(tone.divisor);
-        return divisors;
-    }
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
-    }
 };
 
 struct PrintCase {
@@ -105,7 +102,7 @@ TEST(Print, a_printer_not_ready_or_nothing_to_print_shows_the_printer_error_and_
 
         EXPECT_EQ(print_file(run.editor), Next::redraw);
         EXPECT_TRUE(run.machine.printed().empty());
-        EXPECT_EQ(run.tone_divisors(), (std::vector<std::uint16_t>{900, 700, 900}));
+        EXPECT_EQ(tone_divisors(run.machine), (std::vector<std::uint16_t>{900, 700, 900}));
         ASSERT_EQ(run.machine.tones().size(), 3u);
         EXPECT_TRUE(std::ranges::all_of(run.machine.tones(), [](const auto& tone) { return tone.ticks == 1; }));
         // The pause after the last tone, before the box begins to close.
@@ -118,8 +115,19 @@ TEST(Print, a_printer_not_ready_or_nothing_to_print_shows_the_printer_error_and_
         EXPECT_EQ(full[platform::cell_offset(13, 55)], 0xBC);
 
         // Closed, the box leaves blanks in the background that was under the cursor.
-        EXPECT_EQ(run.machine.text(12, 24, 32), std::string(32, ' '));
-        EXPECT_EQ(run.machine.attribute(12, 33), 0x10);
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{
+            11, 24,
+            {
+                "                                ",
+                "                                ",
+                "                                ",
+            },
+            {
+                "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+                "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
+            },
+            {{'B', 0x10}}}));
         EXPECT_EQ(run.machine.video().cursor_position(), (platform::CursorPosition{12, 33}));
     }
 }
@@ -129,10 +137,10 @@ TEST(Print, with_the_second_document_present_the_screen_is_as_before_the_printer
     ASSERT_TRUE(test_support::give_second_document(run.editor));
     run.machine.video().set_cell(12, 40, {'M', 0x1E});  // under the box
     run.machine.set_printer_status(0xFF);
-    const platform::Video::ScreenMemory before = run.screen();
+    const platform::Video::ScreenMemory before = screen_of(run.machine);
     print_file(run.editor);
-    EXPECT_EQ(run.tone_divisors(), (std::vector<std::uint16_t>{900, 700, 900}));
-    EXPECT_EQ(run.screen(), before);
+    EXPECT_EQ(tone_divisors(run.machine), (std::vector<std::uint16_t>{900, 700, 900}));
+    EXPECT_EQ(screen_of(run.machine), before);
 }
 
 TEST(Print, a_ready_printer_prints_again_for_every_f2) {

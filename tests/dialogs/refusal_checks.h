@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/test/test_machine.h"
@@ -18,6 +19,12 @@ inline void expect_refusal_with_pause(platform::TestMachine& machine, std::uint1
     EXPECT_EQ(beep.divisor, 880);
     EXPECT_EQ(beep.ticks, 2);
     EXPECT_GE(machine.ticks(), beep.at_tick + 3 + pause + 1);
+}
+
+// The refusal beeps among the tones played.
+inline int refusal_beeps(const platform::TestMachine& machine) {
+    return static_cast<int>(std::ranges::count_if(
+        machine.tones(), [](const platform::RecordedTone& tone) { return tone.divisor == 880 && tone.ticks == 2; }));
 }
 
 }  // namespace wup::test_support

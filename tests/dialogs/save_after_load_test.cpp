@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "dialogs/file_dialogs.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
+#include "support/host_files.h"
 #include "support/temporary_drive.h"
 #include "support/test_editor.h"
 
@@ -50,12 +49,8 @@ TEST(SaveAfterLoad, a_file_loaded_by_its_alias_is_saved_to_itself_when_a_file_th
         run.machine.press(keys::enter);
         save_file(run.editor);
 
-        const auto contents = [](const std::filesystem::path& path) {
-            std::ifstream in(path, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
-        EXPECT_EQ(contents(report), "REPORT\r\n\x1A");
-        EXPECT_EQ(contents(budget), "BUDGET");
+        EXPECT_EQ(test_support::read_host_file(report), "REPORT\r\n\x1A");
+        EXPECT_EQ(test_support::read_host_file(budget), "BUDGET");
         EXPECT_EQ(run.name(), "PROJEC~1.TXT");
     }
 }

@@ -5,19 +5,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/status_line.h"
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
+#include "support/frame_name.h"
+#include "support/host_files.h"
 #include "support/ordinary_user.h"
+#include "support/screen_picture.h"
 #include "support/temporary_drive.h"
 #include "platform/keyboard_layout.h"
 #include "dialogs/refusal_checks.h"
@@ -26,10 +28,19 @@ namespace wup {
 namespace {
 
 namespace keys = platform::keys;
+using test_support::AttributeLetter;
+using test_support::frame_name_area;
+using test_support::frame_naming;
+using test_support::refusal_beeps;
+using test_support::screen_of;
+using test_support::ScreenPicture;
 using test_support::write_host_file;
 
 constexpr platform::CursorPosition cursor_before{7, 12};
 constexpr platform::CursorPosition field_start{12, 24};
+
+// The box and its field in blue, the labels in red and the rest in black, all on grey.
+const std::vector<AttributeLetter> dialog_colours{{'b', 0x71}, {'r', 0x74}, {'k', 0x70}};
 
 // An editor with a modified document under `name`, as F1 finds it; the frame shows the name.
 struct SaveRun : test_support::TestEditor {
@@ -51,9 +62,7 @@ struct SaveRun : test_support::TestEditor {
         for (std::size_t i = 0; i < length; ++i) machine.press(keys::backspace);
     }
     std::optional<std::string> file(const std::string& host_path) const {
-        std::ifstream in(drive.path() / host_path, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return test_support::read_host_file(drive.path() / host_path);
     }
     // Every entry of drive C, below directories too: a failed save leaves nothing behind.
     std::vector<std::string> entries() const {
@@ -64,25 +73,11 @@ struct SaveRun : test_support::TestEditor {
         std::ranges::sort(names);
         return names;
     }
-    // The bottom frame line from column 3 to 67, the file-name area.
-    std::string frame_name_area() const { return machine.text(22, 3, 65); }
-    int refusal_beeps() const {
-        return static_cast<int>(std::count_if(machine.tones().begin(), machine.tones().end(),
-                                              [](const auto& tone) { return tone.divisor == 880 && tone.ticks == 2; }));
-    }
     void enter_split_view() {
         ASSERT_TRUE(test_support::give_second_document(editor));
         editor.state.windows.split_view = true;
     }
 };
-
-// The file-name area of the bottom frame holding `name` between two cells of character 0.
-std::string frame_with(std::string_view name) {
-    std::string area(65, '\xCD');
-    const std::size_t label = 40 - name.size() / 2 - 1 - 3;
-    area.replace(label, name.size() + 2, std::string(1, '\0') + std::string(name) + std::string(1, '\0'));
-    return area;
-}
 
 struct FormatCase {
     std::string_view behaviour;
@@ -113,7 +108,7 @@ TEST(SaveDialog, the_file_holds_the_text_up_to_its_first_eof_without_trailing_bl
         EXPECT_EQ(save_file(run.editor), Next::redraw);
         EXPECT_EQ(run.file("OUT.TXT"), std::string(c.on_disk));
         EXPECT_FALSE(run.editor.state.active.modified);
-        EXPECT_EQ(run.refusal_beeps(), 0);
+        EXPECT_EQ(refusal_beeps(run.machine), 0);
     }
 }
 
@@ -152,7 +147,7 @@ TEST(SaveDialog, a_typed_name_is_kept_as_typed_in_the_record_and_the_frame) {
     EXPECT_EQ(run.name(), "c:\\docs\\new.txt");
     EXPECT_TRUE(std::all_of(run.editor.state.active.file_name.begin() + 15, run.editor.state.active.file_name.end(),
                             [](std::uint8_t byte) { return byte == 0; }));
-    EXPECT_EQ(run.frame_name_area(), frame_with("c:\\docs\\new.txt"));
+    EXPECT_EQ(frame_name_area(run.machine), frame_naming("c:\\docs\\new.txt"));
     EXPECT_EQ(run.machine.attribute(22, 32), 0x70);
     EXPECT_EQ(run.machine.attribute(22, 31), 0x01);
     EXPECT_EQ(run.file("DOCS/new.txt"), "HELLO\r\n\x1A");
@@ -181,18 +176,28 @@ TEST(SaveDialog, the_dialog_shows_its_labels_and_the_first_39_bytes_of_the_name_
     const std::string long_name = "C:\\" + std::string(40, 'D') + "\\X.TXT";  // 49 bytes
     SaveRun run(long_name);
     EXPECT_THROW(save_file(run.editor), platform::ScriptEnded);
-    EXPECT_EQ(run.machine.text(10, 36, 8), "SAVE AS:");
-    EXPECT_EQ(run.machine.attribute(10, 36), 0x74);
-    EXPECT_EQ(run.machine.text(12, 18, 6), "FILE: ");
-    EXPECT_EQ(run.machine.attribute(12, 23), 0x74);
-    EXPECT_EQ(run.machine.text(13, 18, 44), std::string(44, '\xC4'));
-    EXPECT_EQ(run.machine.text(14, 18, 44), "Esc-Cancel" + std::string(26, ' ') + "\x11\xC4\xD9 Save");
-    EXPECT_EQ(run.machine.attribute(14, 61), 0x70);
-    EXPECT_EQ(run.machine.text(12, 24, 39), long_name.substr(0, 39));
-    EXPECT_EQ(run.machine.attribute(12, 62), 0x71);
-    EXPECT_EQ(run.machine.character(12, 63), 0xBA);
-    EXPECT_EQ(run.machine.character(9, 16), 0xC9);
-    EXPECT_EQ(run.machine.character(15, 63), 0xBC);
+    // The field runs to the cell before the frame.
+    EXPECT_TRUE(shows(run.machine, ScreenPicture{
+        9, 16,
+        {
+            "╔══════════════════════════════════════════════╗",
+            "║                   SAVE AS:                   ║",
+            "║                                              ║",
+            "║ FILE: C:\\DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD║",
+            "║ ──────────────────────────────────────────── ║",
+            "║ Esc-Cancel                          ◄─┘ Save ║",
+            "╚══════════════════════════════════════════════╝",
+        },
+        {
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbrrrrrrrrbbbbbbbbbbbbbbbbbbbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbrrrrrrbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbb",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        },
+        dialog_colours}));
     EXPECT_EQ(run.machine.video().cursor_position(), field_start);
 }
 
@@ -204,7 +209,7 @@ TEST(SaveDialog, esc_writes_nothing_and_keeps_the_name_the_flag_and_the_frame) {
     EXPECT_EQ(run.entries(), std::vector<std::string>{});
     EXPECT_EQ(run.name(), "OUT.TXT");
     EXPECT_TRUE(run.editor.state.active.modified);
-    EXPECT_EQ(run.frame_name_area(), frame_with("OUT.TXT"));
+    EXPECT_EQ(frame_name_area(run.machine), frame_naming("OUT.TXT"));
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
     // The box is gone, its place left for the redraw to repaint.
     EXPECT_EQ(run.machine.text(12, 16, 48), std::string(48, ' '));
@@ -214,8 +219,7 @@ TEST(SaveDialog, in_the_split_view_the_screen_is_put_back_after_the_dialog) {
     SaveRun run("OUT.TXT");
     run.enter_split_view();
     run.machine.video().set_cell(12, 30, {'L', 0x1E});  // under the dialog
-    platform::Video::ScreenMemory before;
-    std::ranges::copy(run.machine.video().memory(), before.begin());
+    const platform::Video::ScreenMemory before = screen_of(run.machine);
     run.machine.press(keys::escape);
     dispatch_key(run.editor, keys::f(1));
     EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));
@@ -245,16 +249,15 @@ TEST(SaveDialog, a_name_that_cannot_be_created_gives_path_not_found_clears_the_n
 
         test_support::expect_refusal_with_pause(run.machine, 30);
         // The cleared name fills the field again: 39 cells of character 0, the message gone.
-        EXPECT_EQ(run.machine.text(12, 24, 39), std::string(39, '\0'));
-        EXPECT_EQ(run.machine.attribute(12, 24), 0x71);
-        EXPECT_EQ(run.machine.attribute(12, 61), 0x71);
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 24, {"␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀"},
+                                                     {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"}, dialog_colours}));
         EXPECT_EQ(run.machine.video().cursor_position(), field_start);
         EXPECT_TRUE(run.name_is_all_zero());
         EXPECT_TRUE(run.editor.state.active.modified);
         EXPECT_EQ(run.entries(), (std::vector<std::string>{"DOCS", "OLD.TXT"}));
         EXPECT_EQ(run.file("OLD.TXT"), "OLD");
         // The frame is drawn only for a name that was created.
-        EXPECT_EQ(run.frame_name_area(), frame_with(c.name));
+        EXPECT_EQ(frame_name_area(run.machine), frame_naming(c.name));
     }
 }
 
@@ -267,7 +270,7 @@ TEST(SaveDialog, after_path_not_found_a_typed_name_is_saved) {
     EXPECT_EQ(run.name(), "B.TXT");
     EXPECT_EQ(run.file("B.TXT"), "HELLO\r\n\x1A");
     EXPECT_FALSE(run.editor.state.active.modified);
-    EXPECT_EQ(run.frame_name_area(), frame_with("B.TXT"));
+    EXPECT_EQ(frame_name_area(run.machine), frame_naming("B.TXT"));
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_before);
 }
 
@@ -309,9 +312,10 @@ TEST(SaveDialog, a_write_that_fails_or_falls_short_shows_write_error_and_keeps_t
         EXPECT_TRUE(run.editor.state.active.modified);
         // The name stays in the record, the frame and the field, ready to try again.
         EXPECT_EQ(run.name(), c.name);
-        EXPECT_EQ(run.frame_name_area(), frame_with(c.name));
-        EXPECT_EQ(run.machine.text(12, 24, 8), std::string(c.name) + '\0');
-        EXPECT_EQ(run.machine.attribute(12, 61), 0x71);
+        EXPECT_EQ(frame_name_area(run.machine), frame_naming(c.name));
+        const std::string field = std::string(c.name) + "␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀␀";
+        EXPECT_TRUE(shows(run.machine, ScreenPicture{12, 24, {field}, {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"},
+                                                     dialog_colours}));
         EXPECT_EQ(run.machine.video().cursor_position(), field_start);
     }
 }
@@ -346,7 +350,7 @@ DialogOutcome run_save(SaveRun& run) {
     }
     outcome.modified = run.editor.state.active.modified;
     outcome.name_cleared = run.name_is_all_zero();
-    outcome.refusal_beeps = run.refusal_beeps();
+    outcome.refusal_beeps = refusal_beeps(run.machine);
     return outcome;
 }
 
@@ -414,7 +418,7 @@ TEST(SaveDialog, a_save_over_a_hard_linked_file_that_fails_shows_write_error_and
         EXPECT_TRUE(outcome.modified);
         // The create succeeded: the name stays, in the record and the frame.
         EXPECT_FALSE(outcome.name_cleared);
-        EXPECT_EQ(run.frame_name_area(), frame_with("OLD.TXT"));
+        EXPECT_EQ(frame_name_area(run.machine), frame_naming("OLD.TXT"));
         EXPECT_EQ(run.entries(), (std::vector<std::string>{"LINK.TXT", "OLD.TXT"}));
         EXPECT_EQ(run.file("OLD.TXT"), "OLD BYTES\r\n\x1A");
         EXPECT_EQ(run.file("LINK.TXT"), "OLD BYTES\r\n\x1A");

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "dialogs/file_dialogs.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
+#include "support/host_files.h"
 #include "support/temporary_drive.h"
 #include "support/test_editor.h"
 
@@ -33,9 +33,8 @@ struct LoadedRun : test_support::TestEditor {
         machine.press(keys::enter);
         EXPECT_EQ(save_file(editor), Next::redraw);
     }
-    std::string file(const std::filesystem::path& host_path) const {
-        std::ifstream in(drive.path() / host_path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::optional<std::string> file(const std::filesystem::path& host_path) const {
+        return test_support::read_host_file(drive.path() / host_path);
     }
 };
 

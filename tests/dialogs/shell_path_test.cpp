@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/text_bytes.h"
+
 namespace wup {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 TEST(ShellPath, comspec_is_found_at_any_c_of_the_block_and_ends_at_a_blank_or_below) {
     using namespace std::string_literals;

@@ -11,6 +11,7 @@
 #include "core/redraw.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "startup/document_start.h"
 #include "startup/start_up.h"
@@ -26,6 +27,7 @@ using platform::ExpandedMemory;
 using platform::RecordedLaunch;
 using Screen = platform::Video::ScreenMemory;
 namespace ems_status = platform::ems_status;
+using test_support::screen_of;
 
 platform::TestMachineSetup with_environment(std::vector<std::string> environment) {
     platform::TestMachineSetup setup;
@@ -38,11 +40,6 @@ struct ShellEditor : testing::StartupMachine {
     explicit ShellEditor(platform::TestMachineSetup setup = {}) : test_support::EditorOnTestMachine(std::move(setup)) {
         start_up(editor);
         document_start_sequence(editor);
-    }
-    Screen screen() const {
-        Screen copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
     }
     // A child that leaves its mark all over the screen and moves the cursor and its shape.
     void child_scribbles() {
@@ -101,7 +98,7 @@ TEST(Shell, the_child_runs_on_a_blank_green_on_black_screen_with_the_cursor_wher
     std::optional<Screen> seen;
     std::optional<CursorPosition> cursor;
     run.machine.on_execute([&](const RecordedLaunch&) {
-        seen = run.screen();
+        seen = screen_of(run.machine);
         cursor = run.machine.video().cursor_position();
         return DosError::none;
     });
@@ -126,9 +123,9 @@ TEST(Shell, without_a_second_document_the_frame_and_status_line_are_drawn_again_
     };
     for (const Case& c : cases) {
         ShellEditor run(with_environment(c.environment));
-        const Screen drawn_at_start = run.screen();
+        const Screen drawn_at_start = screen_of(run.machine);
         redraw(run.editor);  // text, ruler and line number, which the shell's return leaves out
-        ASSERT_NE(run.screen(), drawn_at_start);
+        ASSERT_NE(screen_of(run.machine), drawn_at_start);
         if (c.child) {
             run.machine.on_execute([&](const RecordedLaunch&) { return *c.child; });
         } else {
@@ -136,7 +133,7 @@ TEST(Shell, without_a_second_document_the_frame_and_status_line_are_drawn_again_
         }
 
         shell_to_dos(run.editor);
-        EXPECT_EQ(run.screen(), drawn_at_start) << c.what;
+        EXPECT_EQ(screen_of(run.machine), drawn_at_start) << c.what;
         EXPECT_EQ(run.machine.text(23, 47, 10), "EMS MEMORY") << c.what;
         EXPECT_EQ(run.machine.text(22, 36, 8), std::string("\0c:\\new\0", 8)) << c.what;
         EXPECT_EQ(run.machine.text(23, 1, 11), "80 bytes   ") << c.what;
@@ -152,11 +149,11 @@ TEST(Shell, with_a_second_document_the_saved_screen_comes_back_unchanged) {
         ASSERT_TRUE(test_support::give_second_document(run.editor));
         redraw(run.editor);
         run.machine.video().set_cell(12, 40, {'Q', 0x1E});
-        const Screen before = run.screen();
+        const Screen before = screen_of(run.machine);
         run.child_scribbles();
 
         dispatch_key(run.editor, platform::keys::f(9));
-        EXPECT_EQ(run.screen(), before) << (comspec ? "with" : "without") << " COMSPEC";
+        EXPECT_EQ(screen_of(run.machine), before) << (comspec ? "with" : "without") << " COMSPEC";
     }
 }
 

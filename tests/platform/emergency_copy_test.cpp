@@ -2,33 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/file_size_limit.h"
+#include "support/host_files.h"
 #include "support/temporary_drive.h"
 
 namespace wup::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> entries(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
-    std::ranges::sort(names);
-    return names;
-}
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::names_in;
+using test_support::read_host_file;
 
 // A copy that cannot be written whole is no copy: it is removed, and the caller goes on to
 // the next place or says that the changes could not be saved.
@@ -45,9 +33,9 @@ TEST(EmergencyCopy, a_copy_cut_short_by_a_file_size_limit_is_removed_and_reporte
         });
         const bool fits = limit == text.size();
         EXPECT_EQ(written, fits);
-        EXPECT_EQ(entries(drive.path()), fits ? std::vector<std::string>{"notes.txt.save"} : std::vector<std::string>{});
+        EXPECT_EQ(names_in(drive.path()), fits ? std::vector<std::string>{"notes.txt.save"} : std::vector<std::string>{});
         if (fits) {
-            EXPECT_EQ(contents(place), text);
+            EXPECT_EQ(read_host_file(place), text);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "startup/start_up.h"
 #include "startup_machine.h"
 #include "support/file_accesses.h"
+#include "support/record_name.h"
 
 namespace wup {
 namespace {
@@ -19,10 +20,7 @@ namespace {
 using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
-
-std::string name_of(const WindowRecord& record) {
-    return std::string(record.file_name.begin(), record.file_name.begin() + record.name_length);
-}
+using test_support::name_of;
 
 // An editor past its start-up, as the main loop finds it before the first document start.
 struct StartedEditor : StartupMachine {

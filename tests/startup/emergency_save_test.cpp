@@ -8,8 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +18,7 @@
 #include "app/run_program.h"
 #include "startup/start_up.h"
 #include "support/file_size_limit.h"
+#include "support/host_files.h"
 #include "startup_machine.h"
 #include "support/ordinary_user.h"
 
@@ -31,12 +30,8 @@ namespace keys = platform::keys;
 using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
-
-std::optional<std::string> host_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::names_in;
+using test_support::read_host_file;
 
 unsigned permissions_of(const fs::path& path) {
     struct stat info {};
@@ -56,13 +51,8 @@ struct EditedFile : StartupMachine {
     std::optional<int> run() {
         return exit_code_of([&] { run_program(machine); });
     }
-    std::optional<std::string> file(const fs::path& name) const { return host_file(drive.path() / name); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(drive.path())) names.push_back(entry.path().filename());
-        std::ranges::sort(names);
-        return names;
-    }
+    std::optional<std::string> file(const fs::path& name) const { return read_host_file(drive.path() / name); }
+    std::vector<std::string> entries() const { return names_in(drive.path()); }
 };
 
 TEST(EmergencySave, the_copy_holds_the_bytes_that_F1_would_have_written) {
@@ -201,7 +191,7 @@ TEST(EmergencySave, a_new_document_goes_to_WUP_save_in_the_working_directory) {
         machine.end_session(SIGHUP);
         EXPECT_EQ(exit_code_of([&] { run_program(machine); }), 1);
         const std::string expected = tail.empty() ? "Fresh\r\n\x1A" : "FreshOld\r\n\x1A";
-        EXPECT_EQ(host_file(work / "WUP.save"), expected);
+        EXPECT_EQ(read_host_file(work / "WUP.save"), expected);
         EXPECT_FALSE(fs::exists(drive.path() / "new.save"));
         EXPECT_EQ(machine.host_messages(),
                   std::vector<std::string>{"wup: the terminal hung up (SIGHUP); the unsaved changes to the new "
@@ -244,8 +234,8 @@ TEST(EmergencySave, the_changes_of_both_documents_are_kept_whichever_window_is_a
             for (const Keystroke key : session.keys) run.machine.press(key);
             run.machine.end_session(SIGHUP);
             EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 1);
-            EXPECT_EQ(host_file(run.drive.path() / "notes.txt.save"), session.notes_copy);
-            EXPECT_EQ(host_file(run.drive.path() / "WUP.save"), session.new_copy);
+            EXPECT_EQ(read_host_file(run.drive.path() / "notes.txt.save"), session.notes_copy);
+            EXPECT_EQ(read_host_file(run.drive.path() / "WUP.save"), session.new_copy);
         }
     }
 }
@@ -275,7 +265,7 @@ TEST(EmergencySave, a_document_whose_directory_is_gone_goes_to_the_working_direc
         if (working_directory_gone) {
             EXPECT_EQ(machine.host_messages(), std::vector<std::string>{start + " could not be saved"});
         } else {
-            EXPECT_EQ(host_file(work / "WUP.save"), "New Old text\r\n\x1A");
+            EXPECT_EQ(read_host_file(work / "WUP.save"), "New Old text\r\n\x1A");
             EXPECT_EQ(machine.host_messages(),
                       std::vector<std::string>{start + " are saved in " + (work / "WUP.save").string()});
         }

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +17,8 @@
 #include "app/run_program.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
+#include "support/host_files.h"
+#include "support/text_bytes.h"
 
 namespace wup {
 namespace {
@@ -27,12 +27,8 @@ namespace keys = platform::keys;
 using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
-
-std::optional<std::string> host_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::bytes_of;
+using test_support::read_host_file;
 
 struct FileCase {
     std::string_view what;
@@ -69,7 +65,7 @@ TEST(LinuxTextFiles, a_file_is_held_with_cr_lf_and_saved_with_the_line_ends_it_c
         run.machine.type("X");
         run.machine.press({keys::f(1), keys::enter, keys::alt('x')});
         EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 0);
-        EXPECT_EQ(host_file(run.drive.path() / "notes.txt"), c.saved);
+        EXPECT_EQ(read_host_file(run.drive.path() / "notes.txt"), c.saved);
     }
 }
 
@@ -90,7 +86,7 @@ TEST(LinuxTextFiles, a_file_saved_without_an_edit_keeps_the_form_it_was_saved_in
         run.drive.write("notes.txt", content);
         run.machine.press({keys::f(1), keys::enter, keys::alt('x')});
         EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 0);
-        EXPECT_EQ(host_file(run.drive.path() / "notes.txt"), saved);
+        EXPECT_EQ(read_host_file(run.drive.path() / "notes.txt"), saved);
     }
 }
 
@@ -111,7 +107,7 @@ TEST(LinuxTextFiles, a_file_without_a_line_end_loaded_with_f8_can_be_typed_on) {
         run.machine.type("X");
         run.machine.press({keys::f(1), keys::enter, keys::alt('x')});
         EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 0);
-        EXPECT_EQ(host_file(run.drive.path() / "notes.txt"), saved);
+        EXPECT_EQ(read_host_file(run.drive.path() / "notes.txt"), saved);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "startup/start_up.h"
 #include "startup/usage.h"
 #include "startup_machine.h"
+#include "support/record_name.h"
 
 namespace wup {
 namespace {
@@ -14,10 +15,7 @@ namespace {
 using testing::exit_code_of;
 using testing::StartupMachine;
 using testing::with_tail;
-
-std::string name_of(const WindowRecord& record) {
-    return std::string(record.file_name.begin(), record.file_name.begin() + record.name_length);
-}
+using test_support::name_of;
 
 struct CommandLine {
     std::string tail;  // as DOS passes it: the blank after the program's name comes first

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/line_index.h"
+#include "support/recorded_tones.h"
 #include "support/test_editor.h"
 
 namespace wup::test_support {
@@ -104,11 +105,7 @@ struct EditedDocument : TestEditor {
         return lengths;
     }
 
-    std::vector<std::uint16_t> tone_divisors() const {
-        std::vector<std::uint16_t> divisors;
-        for (const platform::RecordedTone& tone : machine.tones()) divisors.push_back(tone.divisor);
-        return divisors;
-    }
+    std::vector<std::uint16_t> tone_divisors() const { return test_support::tone_divisors(machine); }
 
     platform::CursorPosition cursor() const { return machine.video().cursor_position(); }
 

@@ -1,6 +1,7 @@
 // A part of the screen as a picture: its rows in the screen's own glyphs (written as UTF-8,
 // ╔═╗ for the frame characters) and beside them the same rows with one letter per cell that
-// stands for the cell's attribute.
+// stands for the cell's attribute. A cell of character 00h, which shows as a blank but is not
+// one, is drawn as ␀.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,12 +33,25 @@ struct ScreenPicture {
 
 namespace detail {
 
+inline constexpr char32_t zero_cell = U'\u2400';
+
 inline std::string cp437_of(std::string_view utf8) {
     std::string bytes;
     const auto decoded = platform::utf8_decode(utf8);
     if (!decoded) return "<not UTF-8>";
-    for (const char32_t glyph : *decoded) bytes += static_cast<char>(platform::unicode_to_cp437(glyph).value_or('?'));
+    for (const char32_t glyph : *decoded) {
+        bytes += glyph == zero_cell ? '\0' : static_cast<char>(platform::unicode_to_cp437(glyph).value_or('?'));
+    }
     return bytes;
+}
+
+inline std::string utf8_of(const std::string& cells) {
+    std::string text;
+    for (const char cell : cells) {
+        const auto byte = static_cast<std::uint8_t>(cell);
+        text += platform::utf8_encode(byte == 0 ? zero_cell : platform::cp437_to_unicode(byte));
+    }
+    return text;
 }
 
 inline char letter_of(const ScreenPicture& picture, std::uint8_t attribute) {
@@ -65,11 +79,8 @@ inline ::testing::AssertionResult shows(const platform::TestMachine& machine, co
         }
         const std::string_view expected_letters = i < picture.attributes.size() ? picture.attributes[i] : "";
         same = same && text == expected && letters == expected_letters;
-        const auto utf8 = [](const std::string& bytes) {
-            return platform::cp437_to_utf8(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-        };
-        seen << "  " << utf8(text) << "   " << letters << "\n";
-        wanted << "  " << utf8(expected) << "   " << expected_letters << "\n";
+        seen << "  " << detail::utf8_of(text) << "   " << letters << "\n";
+        wanted << "  " << detail::utf8_of(expected) << "   " << expected_letters << "\n";
     }
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the screen from row " << picture.row << ", column " << picture.column

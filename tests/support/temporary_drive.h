@@ -3,29 +3,14 @@
 // test made parts of it unreadable.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "support/host_files.h"
+
 namespace wup::test_support {
-
-// A host file holding `bytes`, with its directories made as needed.
-inline void write_host_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(file.good()) << path;
-}
-
-// A host file of `size` bytes of text.
-inline void write_host_file_of_size(const std::filesystem::path& path, std::size_t size) {
-    write_host_file(path, std::string(size, 'x'));
-}
 
 class TemporaryDrive {
 public:

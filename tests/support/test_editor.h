@@ -11,6 +11,7 @@
 #include "document/document_memory.h"
 #include "document/line_index.h"
 #include "support/editor_on_test_machine.h"
+#include "support/record_name.h"
 
 namespace wup::test_support {
 
@@ -32,10 +33,7 @@ struct TestEditor : EditorOnTestMachine {
         std::copy(name.begin(), name.end(), record.file_name.begin());
         record.name_length = static_cast<std::uint16_t>(name.size());
     }
-    std::string name() const {
-        const WindowRecord& record = editor.state.active;
-        return {record.file_name.begin(), record.file_name.begin() + record.name_length};
-    }
+    std::string name() const { return name_of(editor.state.active); }
 
     // Gives the active record a store holding `bytes`, indexed by the index builder: CR LF
     // appended after the last line, which is the document's last.

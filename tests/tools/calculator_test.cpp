@@ -9,8 +9,10 @@
 #include "app/main_loop.h"
 #include "document/document_memory.h"
 #include "platform/keyboard_layout.h"
+#include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
+#include "support/typed_keys.h"
 
 namespace wup {
 namespace {
@@ -18,6 +20,8 @@ namespace {
 namespace keys = platform::keys;
 using platform::CursorPosition;
 using platform::ScriptEnded;
+using test_support::screen_of;
+using test_support::key_list;
 using test_support::ScreenPicture;
 
 constexpr CursorPosition cursor_at_f10{12, 20};
@@ -52,12 +56,6 @@ struct CalculatorEditor : test_support::TestEditor {
 
     std::string row_text(int row) const { return trimmed(machine.text(row, 37, 37)); }
     PanelText panel_text() const { return {row_text(4), row_text(5), row_text(6), row_text(7)}; }
-    platform::Video::ScreenMemory screen() const {
-        platform::Video::ScreenMemory copy;
-        std::ranges::copy(machine.video().memory(), copy.begin());
-        return copy;
-    }
-
     std::string paused_bottom_row;
 };
 
@@ -236,27 +234,18 @@ TEST(Calculator, the_cursor_keys_and_backspace_move_over_the_field) {
         std::vector<Keystroke> keys;  // before Enter
         std::string decimal;          // "" for "Invalid format"
     };
-    const auto typed = [](std::string_view text) {
-        std::vector<Keystroke> keys;
-        for (const char c : text) keys.push_back(platform::keystroke_for(static_cast<std::uint8_t>(c)));
-        return keys;
-    };
-    const auto join = [](std::vector<Keystroke> a, const std::vector<Keystroke>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     const Case cases[] = {
-        {"Left leaves the characters after the cursor out", join(typed("FF+1"), {keys::left, keys::left}), "DECIMAL: 255"},
+        {"Left leaves the characters after the cursor out", key_list("FF+1", keys::left, keys::left), "DECIMAL: 255"},
         {"a character left behind counts again when Right comes back over it",
-         join(join(typed("FF+1"), {keys::left, keys::left}), join(typed("-"), {keys::right})), "DECIMAL: 254"},
+         key_list("FF+1", keys::left, keys::left, "-", keys::right), "DECIMAL: 254"},
         {"Right over a place never typed", {keys::right}, ""},
-        {"Right after the last character", join(typed("5"), {keys::right}), ""},
-        {"Backspace clears the character it passes", join(typed("12"), {keys::backspace, keys::right}), ""},
-        {"Backspace then typing", join(typed("12"), join({keys::backspace}, typed("3"))), "DECIMAL: 19"},
+        {"Right after the last character", key_list("5", keys::right), ""},
+        {"Backspace clears the character it passes", key_list("12", keys::backspace, keys::right), ""},
+        {"Backspace then typing", key_list("12", keys::backspace, "3"), "DECIMAL: 19"},
         {"Backspace and Left at the field's start do nothing",
-         join({keys::backspace, keys::left}, typed("7")), "DECIMAL: 07"},
-        {"Ctrl+H is Backspace", join(typed("12"), join({platform::ctrl_keystroke('h')}, typed("4"))), "DECIMAL: 20"},
-        {"the grey arrows act as the keypad's", join(typed("FF+1"), {0x4BE0, 0x4BE0}), "DECIMAL: 255"},
+         key_list(keys::backspace, keys::left, "7"), "DECIMAL: 07"},
+        {"Ctrl+H is Backspace", key_list("12", platform::ctrl_keystroke('h'), "4"), "DECIMAL: 20"},
+        {"the grey arrows act as the keypad's", key_list("FF+1", Keystroke{0x4BE0}, Keystroke{0x4BE0}), "DECIMAL: 255"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -335,7 +324,7 @@ TEST(Calculator, esc_closes_it_with_the_cursor_and_the_two_digit_flag_given_back
     };
     for (const auto& way : ways) {
         CalculatorEditor run;
-        const auto before = run.screen();
+        const auto before = screen_of(run.machine);
         for (const Keystroke key : way) run.machine.press(key);
         run.machine.press(keys::enter);  // left for the main loop
         EXPECT_EQ(hex_calculator(run.editor), Next::redraw);
@@ -343,7 +332,7 @@ TEST(Calculator, esc_closes_it_with_the_cursor_and_the_two_digit_flag_given_back
         EXPECT_EQ(run.machine.video().cursor_position(), cursor_at_f10);
         EXPECT_FALSE(run.editor.state.numbers.two_digit);
         // The panel stays until the caller restores the screen; nothing beside it changed.
-        const auto after = run.screen();
+        const auto after = screen_of(run.machine);
         for (int row = 0; row < platform::screen_rows; ++row) {
             for (int column = 0; column < platform::screen_columns; ++column) {
                 if (row >= 2 && row <= 8 && column >= 35 && column <= 74) continue;
@@ -358,11 +347,11 @@ TEST(Calculator, esc_closes_it_with_the_cursor_and_the_two_digit_flag_given_back
 TEST(Calculator, f10_with_a_second_document_gives_the_screen_back_unchanged) {
     CalculatorEditor run;
     ASSERT_TRUE(test_support::give_second_document(run.editor));
-    const auto before = run.screen();
+    const auto before = screen_of(run.machine);
     run.machine.type("FF+1");
     run.machine.press({keys::enter, keys::escape});
     EXPECT_EQ(dispatch_key(run.editor, keys::f(10)), Next::redraw);
-    EXPECT_EQ(run.screen(), before);
+    EXPECT_EQ(screen_of(run.machine), before);
     EXPECT_EQ(run.machine.video().cursor_position(), cursor_at_f10);
 
     // Without it the panel stays for the redraw to repair.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "document/document_memory.h"
+#include "support/screen_copy.h"
+#include "support/typed_keys.h"
 #include "support/test_editor.h"
 #include "tools/find_run.h"
 
@@ -19,8 +21,10 @@ using platform::Keystroke;
 using platform::ScriptEnded;
 using test_support::attribute_picture;
 using test_support::FindRun;
+using test_support::key_list;
 using test_support::picture;
 using test_support::Request;
+using test_support::screen_of;
 
 struct Row {
     const char* glyphs;
@@ -83,22 +87,9 @@ TEST(FindDialog, the_find_field_shows_the_kept_find_text_and_the_answers_start_a
     EXPECT_EQ(t.replacement(), "");
 }
 
-// Keys typed into the dialog before Enter, and what the dialog reads back.
-struct Keys {
-    std::vector<Keystroke> list;
-    Keys& operator<<(std::string_view text) {
-        for (char c : text) list.push_back(platform::keystroke_for(static_cast<std::uint8_t>(c)));
-        return *this;
-    }
-    Keys& operator<<(Keystroke key) {
-        list.push_back(key);
-        return *this;
-    }
-};
-
 struct FieldCase {
     const char* behaviour;
-    Keys keys;
+    std::vector<Keystroke> keys;  // typed before Enter
     FindRequest request;
     std::string find;
     std::string replacement;
@@ -109,48 +100,48 @@ struct FieldCase {
 TEST(FindDialog, keys_edit_the_fields_and_answers_that_are_read_back_at_enter) {
     const Keystroke tab = keys::tab;
     const FieldCase cases[] = {
-        {"a find text alone", Keys{} << "abc", FindRequest::find, "ABC", ""},
-        {"tab moves on to the replacement", Keys{} << "ab" << tab << "xy", FindRequest::replace, "AB", "xy"},
-        {"tab goes round to the find field", Keys{} << "ab" << tab << "x" << tab << tab << tab << "c",
+        {"a find text alone", key_list("abc"), FindRequest::find, "ABC", ""},
+        {"tab moves on to the replacement", key_list("ab", tab, "xy"), FindRequest::replace, "AB", "xy"},
+        {"tab goes round to the find field", key_list("ab", tab, "x", tab, tab, tab, "c"),
          FindRequest::replace, "CB", "x"},
-        {"Y answers the case question", Keys{} << "ab" << tab << tab << "Y", FindRequest::find, "ab", "", true},
-        {"y answers it too", Keys{} << "ab" << tab << tab << "y", FindRequest::find, "ab", "", true},
-        {"any other answer is no", Keys{} << "ab" << tab << tab << "J" << tab << "x", FindRequest::find, "AB", "",
+        {"Y answers the case question", key_list("ab", tab, tab, "Y"), FindRequest::find, "ab", "", true},
+        {"y answers it too", key_list("ab", tab, tab, "y"), FindRequest::find, "ab", "", true},
+        {"any other answer is no", key_list("ab", tab, tab, "J", tab, "x"), FindRequest::find, "AB", "",
          false, false},
-        {"n answers the prompt question", Keys{} << "ab" << tab << tab << tab << "n", FindRequest::find, "AB", "",
+        {"n answers the prompt question", key_list("ab", tab, tab, tab, "n"), FindRequest::find, "AB", "",
          false, false},
-        {"only the answer cell is read", Keys{} << "ab" << tab << tab << keys::left << "Y", FindRequest::find, "AB",
+        {"only the answer cell is read", key_list("ab", tab, tab, keys::left, "Y"), FindRequest::find, "AB",
          ""},
-        {"typing past the answer cell leaves it", Keys{} << "ab" << tab << tab << keys::right << "Y",
+        {"typing past the answer cell leaves it", key_list("ab", tab, tab, keys::right, "Y"),
          FindRequest::find, "AB", ""},
-        {"backspace leaves a blank, which belongs to the text", Keys{} << "abc" << keys::left << keys::backspace,
+        {"backspace leaves a blank, which belongs to the text", key_list("abc", keys::left, keys::backspace),
          FindRequest::find, "A C", ""},
-        {"backspace at the first column", Keys{} << keys::backspace << "ab", FindRequest::find, "AB", ""},
-        {"left at the first column", Keys{} << keys::left << "ab", FindRequest::find, "AB", ""},
-        {"right over an empty field", Keys{} << keys::right << "ab", FindRequest::none, "", ""},
-        {"typing overwrites", Keys{} << "abc" << keys::left << keys::left << "X", FindRequest::find, "AXC", ""},
-        {"the grey arrows act as the keypad's", Keys{} << "abc" << Keystroke{0x4BE0} << Keystroke{0x4BE0} << "X"
-                                                       << Keystroke{0x4DE0} << "Y",
+        {"backspace at the first column", key_list(keys::backspace, "ab"), FindRequest::find, "AB", ""},
+        {"left at the first column", key_list(keys::left, "ab"), FindRequest::find, "AB", ""},
+        {"right over an empty field", key_list(keys::right, "ab"), FindRequest::none, "", ""},
+        {"typing overwrites", key_list("abc", keys::left, keys::left, "X"), FindRequest::find, "AXC", ""},
+        {"the grey arrows act as the keypad's",
+         key_list("abc", Keystroke{0x4BE0}, Keystroke{0x4BE0}, "X", Keystroke{0x4DE0}, "Y"),
          FindRequest::find, "AXCY", ""},
-        {"other extended keys are ignored", Keys{} << "a" << keys::home << keys::f(1) << keys::del << "b",
+        {"other extended keys are ignored", key_list("a", keys::home, keys::f(1), keys::del, "b"),
          FindRequest::find, "AB", ""},
-        {"the 24th character is not typed", Keys{} << "abcdefghijklmnopqrstuvwxyz", FindRequest::find,
+        {"the 24th character is not typed", key_list("abcdefghijklmnopqrstuvwxyz"), FindRequest::find,
          "ABCDEFGHIJKLMNOPQRSTUVW", ""},
-        {"a control character ends the text", Keys{} << "ab" << platform::ctrl_keystroke('a') << "c",
+        {"a control character ends the text", key_list("ab", platform::ctrl_keystroke('a'), "c"),
          FindRequest::find, "AB", ""},
-        {"leading blanks belong to the find text, trailing ones do not", Keys{} << "  ab  ", FindRequest::find,
+        {"leading blanks belong to the find text, trailing ones do not", key_list("  ab  "), FindRequest::find,
          "  AB", ""},
-        {"trailing blanks belong to the replacement", Keys{} << "ab" << tab << " x  ", FindRequest::replace, "AB",
+        {"trailing blanks belong to the replacement", key_list("ab", tab, " x  "), FindRequest::replace, "AB",
          " x  "},
-        {"a replacement of blanks replaces", Keys{} << "ab" << tab << " ", FindRequest::replace, "AB", " "},
-        {"only a to z are upper-cased", Keys{} << "az{`" << Keystroke{0x0082}, FindRequest::find, "AZ{`\x82", ""},
-        {"an empty find field searches nothing", Keys{} << tab << "xy", FindRequest::none, "", "xy"},
-        {"a find field of blanks searches nothing", Keys{} << "   " << tab << "xy", FindRequest::none, "", ""},
+        {"a replacement of blanks replaces", key_list("ab", tab, " "), FindRequest::replace, "AB", " "},
+        {"only a to z are upper-cased", key_list("az{`", Keystroke{0x0082}), FindRequest::find, "AZ{`\x82", ""},
+        {"an empty find field searches nothing", key_list(tab, "xy"), FindRequest::none, "", "xy"},
+        {"a find field of blanks searches nothing", key_list("   ", tab, "xy"), FindRequest::none, "", ""},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
         DialogRun t;
-        for (Keystroke key : c.keys.list) t.machine.press(key);
+        for (Keystroke key : c.keys) t.machine.press(key);
         t.machine.press(keys::enter);
         EXPECT_EQ(t.dialog(), c.request);
         EXPECT_EQ(t.find_text(), c.find);
@@ -192,13 +183,13 @@ TEST(FindDialog, the_cursor_stops_at_column_54_and_tab_puts_it_on_each_fields_fi
 TEST(FindDialog, esc_or_nothing_to_find_searches_nothing_and_puts_the_cursor_back) {
     struct Case {
         const char* behaviour;
-        Keys keys;
+        std::vector<Keystroke> keys;
         std::string find_after;
     };
     const Case cases[] = {
-        {"esc", Keys{} << "xyz" << keys::escape, "ABC"},
-        {"an empty field", Keys{} << platform::ctrl_keystroke('a') << keys::enter, "ABC"},
-        {"a field of blanks", Keys{} << "   " << keys::enter, ""},
+        {"esc", key_list("xyz", keys::escape), "ABC"},
+        {"an empty field", key_list(platform::ctrl_keystroke('a'), keys::enter), "ABC"},
+        {"a field of blanks", key_list("   ", keys::enter), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
@@ -206,7 +197,7 @@ TEST(FindDialog, esc_or_nothing_to_find_searches_nothing_and_puts_the_cursor_bac
         FindState& find = t.editor.state.find;
         find.find_text = {'A', 'B', 'C'};
         find.find_length = 3;
-        for (Keystroke key : c.keys.list) t.machine.press(key);
+        for (Keystroke key : c.keys) t.machine.press(key);
         EXPECT_EQ(t.run(find_and_replace), Next::redraw);
         EXPECT_EQ(t.find_text(), c.find_after);
         EXPECT_EQ(t.cursor(), (CursorPosition{3, 7}));
@@ -224,8 +215,7 @@ TEST(FindDialog, with_the_second_document_present_the_screen_comes_back_as_it_wa
             t.machine.video().set_cell(row, column, {static_cast<std::uint8_t>('a' + (row + column) % 26), 0x1E});
         }
     }
-    platform::Video::ScreenMemory before;
-    std::ranges::copy(t.machine.video().memory(), before.begin());
+    const platform::Video::ScreenMemory before = screen_of(t.machine);
     t.fill_in({"q"});
     EXPECT_EQ(t.dialog(), FindRequest::find);
     EXPECT_TRUE(std::ranges::equal(t.machine.video().memory(), before));

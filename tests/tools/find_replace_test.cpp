@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "core/redraw.h"
 #include "document/document_memory.h"
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "tools/find_run.h"
 
@@ -23,6 +24,7 @@ using test_support::FindRun;
 using test_support::picture;
 using test_support::Placement;
 using test_support::Request;
+using test_support::screen_of;
 using test_support::Window;
 
 // Where a search leaves the window: a match shows with the cursor on its first character.
@@ -234,8 +236,7 @@ TEST(Find, the_screen_comes_back_after_no_match_when_it_could_be_saved) {
             t.machine.video().set_cell(row, column, {static_cast<std::uint8_t>('a' + (row + column) % 26), 0x1E});
         }
     }
-    platform::Video::ScreenMemory before;
-    std::ranges::copy(t.machine.video().memory(), before.begin());
+    const platform::Video::ScreenMemory before = screen_of(t.machine);
     t.find({"q"});
     EXPECT_EQ(t.machine.tones().size(), 1u);
     EXPECT_TRUE(std::ranges::equal(t.machine.video().memory(), before));

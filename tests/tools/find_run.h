@@ -13,6 +13,7 @@
 #include "support/edited_document.h"
 #include "platform/keyboard_layout.h"
 #include "tools/find_replace.h"
+#include "support/screen_copy.h"
 
 namespace wup::test_support {
 
@@ -62,8 +63,7 @@ struct FindRun : EditedDocument {
     // Whether the screen shows exactly what a redraw of the window would draw now, apart
     // from the cells of `except` (a box standing over the window).
     bool window_up_to_date(Area except = {}) {
-        platform::Video::ScreenMemory seen;
-        std::ranges::copy(machine.video().memory(), seen.begin());
+        const platform::Video::ScreenMemory seen = screen_of(machine);
         redraw(editor);
         bool same = true;
         for (int row = 0; row < platform::screen_rows; ++row) {

@@ -1,23 +1,19 @@
 // The help file the build generated from data/help/.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "editing/editing.h"
 #include "document/window_record.h"
 #include "platform/terminal/screen_view.h"
+#include "support/host_files.h"
 #include "tools/help_file_format.h"
 
 namespace wup {
 namespace {
 
-std::string built_help_file() {
-    std::ifstream in(WUP_BUILT_HELP_FILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string built_help_file() { return test_support::read_host_file(WUP_BUILT_HELP_FILE).value_or(""); }
 
 std::string record(const std::string& file, std::size_t page, std::size_t index) {
     return file.substr(page * help_file::page_bytes + index * help_file::record_bytes, help_file::record_bytes);

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/text_bytes.h"
+
 namespace wup {
 namespace {
 
 using namespace std::string_literals;
-
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 std::optional<std::string> path_in(const std::string& block) {
     const std::vector<std::uint8_t> bytes = bytes_of(block);

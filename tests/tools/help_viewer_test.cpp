@@ -10,6 +10,7 @@
 #include "core/editor.h"
 #include "app/main_loop.h"
 #include "document/document_memory.h"
+#include "support/screen_copy.h"
 #include "support/test_editor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using platform::CursorPosition;
 using platform::CursorShape;
 using platform::ScriptEnded;
+using test_support::screen_of;
 using test_support::ScreenPicture;
 
 constexpr CursorPosition cursor_at_ctrl_f1{15, 60};
@@ -377,8 +379,7 @@ TEST(HelpViewer, ctrl_f1_with_a_second_document_gives_the_screen_back_unchanged)
     run.write_help("");
     ASSERT_TRUE(test_support::give_second_document(run.editor));
     for (int row = 0; row < platform::screen_rows; ++row) run.machine.video().set_cell(row, row, {'#', 0x1E});
-    platform::Video::ScreenMemory before;
-    std::ranges::copy(run.machine.video().memory(), before.begin());
+    const platform::Video::ScreenMemory before = screen_of(run.machine);
     run.machine.press({'3', keys::escape, '8'});
     EXPECT_EQ(dispatch_key(run.editor, keys::ctrl_f(1)), Next::redraw);
     EXPECT_TRUE(std::ranges::equal(run.machine.video().memory(), before));

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,6 +12,8 @@
 
 #include "platform/dosfs/dos_file_system.h"
 #include "platform/text_bytes.h"
+#include "support/host_files.h"
+#include "support/text_bytes.h"
 #include "support/temporary_drive.h"
 
 namespace wup::platform::dosfs_testing {
@@ -58,20 +59,14 @@ protected:
     void make_file(const std::filesystem::path& relative, std::string_view content = {}) { drive_.write(relative, content); }
     void make_directory(const std::filesystem::path& relative) { std::filesystem::create_directories(root_ / relative); }
     std::string contents(const std::filesystem::path& relative) const {
-        std::ifstream in(root_ / relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test_support::read_host_file(root_ / relative).value_or("");
     }
     bool exists(const std::filesystem::path& relative) const {
         std::error_code error;
         return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative, error));
     }
     std::vector<std::string> host_names(const std::filesystem::path& relative = {}) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(root_ / relative)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return test_support::names_in(root_ / relative);
     }
 
     // The user's state directory that the drives are given; it is made when a save needs it.
@@ -94,5 +89,7 @@ inline std::vector<std::string> found_names(DosFileSystem& dos, std::string_view
     }
     return names;
 }
+
+using test_support::bytes_of;
 
 }  // namespace wup::platform::dosfs_testing

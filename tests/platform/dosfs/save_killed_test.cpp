@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/emergency_copy.h"
+#include "support/host_files.h"
 #include "support/ordinary_user.h"
 #include "support/temporary_drive.h"
 
@@ -27,16 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::HostUser;
+using test_support::read_host_file;
 
 constexpr std::string_view old_text = "the old text,\r\nlonger than the new one by far\r\n\x1a";
 constexpr std::string_view new_text = "new text";
 const std::string new_file = std::string(new_text) + "\r\n\x1a";
-
-std::optional<std::string> contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::optional<fs::path> program_on_path(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -143,12 +139,12 @@ protected:
     Aftermath aftermath(bool hard_linked) const {
         return test_support::run_as(who_, [&] {
             Aftermath seen;
-            const std::optional<std::string> file = contents(drive() / "notes.txt");
+            const std::optional<std::string> file = read_host_file(drive() / "notes.txt");
             seen.file_old = file == old_text;
             seen.file_new = file == new_file;
-            seen.names_agree = !hard_linked || contents(drive() / "other.txt") == file;
+            seen.names_agree = !hard_linked || read_host_file(drive() / "other.txt") == file;
             const std::vector<fs::path> named = copies_left_of(drive() / "notes.txt", state());
-            seen.new_text_copied = std::ranges::any_of(named, [](const fs::path& p) { return contents(p) == new_file; });
+            seen.new_text_copied = std::ranges::any_of(named, [](const fs::path& p) { return read_host_file(p) == new_file; });
             seen.all_named = true;
             std::error_code error;
             for (const fs::path& directory : {drive(), state()}) {
@@ -187,7 +183,7 @@ TEST_F(SaveKilled, a_save_killed_at_any_system_call_leaves_a_whole_text_or_a_cop
         const int status = run(traced);
         restore_directory();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save without a kill, status " << status;
-        ASSERT_EQ(contents(drive() / "notes.txt"), new_file);
+        ASSERT_EQ(read_host_file(drive() / "notes.txt"), new_file);
         const std::vector<Call> calls = calls_of_the_save(log);
         ASSERT_GT(calls.size(), 5u) << "no save found in the trace";
 

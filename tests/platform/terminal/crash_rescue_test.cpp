@@ -8,26 +8,20 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/host_files.h"
 #include "support/temporary_drive.h"
+#include "support/text_bytes.h"
 
 namespace wup::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> host_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
+using test_support::read_host_file;
 
 // Standard output goes to `path` from here on (in the child of a death test).
 void output_to(const fs::path& path) {
@@ -53,13 +47,13 @@ TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_ends
         EXPECT_EXIT(
             {
                 CrashRescue rescue(nullptr);
-                rescue.keep({{"NOTES.TXT", {at("notes.txt.save")}, bytes("unsaved\r\n\x1A")}});
+                rescue.keep({{"NOTES.TXT", {at("notes.txt.save")}, bytes_of("unsaved\r\n\x1A")}});
                 ::raise(signal);
             },
             ::testing::ExitedWithCode(1),
             "wup: crashed \\(SIG[A-Z]+\\); the unsaved changes to NOTES.TXT are saved in " + written.string() + "\n");
-        EXPECT_EQ(host_file(written), "unsaved\r\n\x1A");
-        EXPECT_EQ(host_file(at("notes.txt.save")), "older copy");
+        EXPECT_EQ(read_host_file(written), "unsaved\r\n\x1A");
+        EXPECT_EQ(read_host_file(at("notes.txt.save")), "older copy");
         struct stat info {};
         ASSERT_EQ(::stat(written.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -70,35 +64,35 @@ TEST_F(CrashRescueTest, each_copy_goes_to_the_first_place_that_takes_it) {
     EXPECT_EXIT(
         {
             CrashRescue rescue(nullptr);
-            rescue.keep({{"A.TXT", {at("gone/a.txt.save"), at("WUP.save")}, bytes("first")},
-                         {"B.TXT", {at("b.txt.save"), at("WUP.save")}, bytes("second")},
-                         {"C.TXT", {at("gone/c.txt.save")}, bytes("third")}});
+            rescue.keep({{"A.TXT", {at("gone/a.txt.save"), at("WUP.save")}, bytes_of("first")},
+                         {"B.TXT", {at("b.txt.save"), at("WUP.save")}, bytes_of("second")},
+                         {"C.TXT", {at("gone/c.txt.save")}, bytes_of("third")}});
             ::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(1),
         "A.TXT are saved in " + at("WUP.save").string() + "\n.*B.TXT are saved in " + at("b.txt.save").string() +
             "\n.*the unsaved changes to C.TXT could not be saved\n");
-    EXPECT_EQ(host_file(at("WUP.save")), "first");
-    EXPECT_EQ(host_file(at("b.txt.save")), "second");
+    EXPECT_EQ(read_host_file(at("WUP.save")), "first");
+    EXPECT_EQ(read_host_file(at("b.txt.save")), "second");
 }
 
 TEST_F(CrashRescueTest, only_the_copies_kept_last_are_written) {
     EXPECT_EXIT(
         {
             CrashRescue rescue(nullptr);
-            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("old")}});
-            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("newer")}});
-            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes("newest")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes_of("old")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes_of("newer")}});
+            rescue.keep({{"A.TXT", {at("a.txt.save")}, bytes_of("newest")}});
             ::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(1), "saved in");
-    EXPECT_EQ(host_file(at("a.txt.save")), "newest");
+    EXPECT_EQ(read_host_file(at("a.txt.save")), "newest");
     EXPECT_FALSE(fs::exists(at("a.txt.save.1")));
 
     EXPECT_EXIT(
         {
             CrashRescue rescue(nullptr);
-            rescue.keep({{"A.TXT", {at("b.txt.save")}, bytes("old")}});
+            rescue.keep({{"A.TXT", {at("b.txt.save")}, bytes_of("old")}});
             rescue.keep({});
             ::raise(SIGSEGV);
         },
@@ -119,7 +113,7 @@ TEST_F(CrashRescueTest, the_edit_screen_is_left_only_while_it_is_shown) {
                 ::raise(SIGSEGV);
             },
             ::testing::ExitedWithCode(1), "");
-        EXPECT_EQ(host_file(output), shown ? "<leave>" : "");
+        EXPECT_EQ(read_host_file(output), shown ? "<leave>" : "");
     }
 }
 

@@ -8,11 +8,12 @@
 
 #include "platform/keyboard_layout.h"
 #include "scratch_directory.h"
+#include "support/text_bytes.h"
 
 namespace wup::platform {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 class TestMachineTest : public ::testing::Test {
 protected:
