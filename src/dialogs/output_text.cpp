@@ -24,7 +24,7 @@ std::span<const std::uint8_t> without_trailing_blanks(std::span<const std::uint8
 
 std::span<const std::uint8_t> active_document(Editor& editor) {
     const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> store = document_text(editor, record);
+    const std::span<const std::uint8_t> store = document_text(editor.machine, record);
     return store.first(std::min<std::size_t>(record.byte_count, store.size()));
 }
 

@@ -162,7 +162,7 @@ void cut_lines(Editor& editor) {
     for (std::uint16_t row = 0; row < state.block.captured_rows; ++row) {
         if (record.index == nullptr || record.current_line + 1u >= record.line_count) break;
         const std::uint32_t start = record.index[record.current_line].offset;
-        if (!delete_line(editor, start, tail_length(record, start))) break;
+        if (!delete_line(document_view(editor.machine, record), start, tail_length(record, start))) break;
     }
     put_cursor(editor, cursor);
 }

@@ -5,8 +5,6 @@
 #include <optional>
 #include <span>
 
-#include "core/editor.h"
-#include "document/line_index.h"
 
 namespace wup {
 
@@ -31,9 +29,9 @@ struct CurrentLine {
 
 // Nothing when the record, the current line or `offset` and `tail` disagree: a primitive
 // acting on such a picture of the document would tear the index away from the text.
-std::optional<CurrentLine> locate_current_line(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    WindowRecord& record = editor.state.active;
-    const std::span<std::uint8_t> text = document_text(editor, record);
+std::optional<CurrentLine> locate_current_line(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    WindowRecord& record = document.record;
+    const std::span<std::uint8_t> text = document.text;
     if (record.index == nullptr || record.byte_count > text.size()) return std::nullopt;
     if (record.current_line >= record.line_count) return std::nullopt;
     if (offset > record.byte_count || tail != record.byte_count - offset) return std::nullopt;
@@ -74,8 +72,8 @@ void remove_entry(WindowRecord& record, std::uint32_t line) {
 
 }  // namespace
 
-bool insert_character(Editor& editor, std::uint32_t offset, std::uint32_t tail, std::uint8_t character) {
-    const auto at = locate_current_line(editor, offset, tail);
+bool insert_character(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint8_t character) {
+    const auto at = locate_current_line(document, offset, tail);
     if (!at || offset < at->start || offset > at->text_end) return false;
     if (!store_has_room(*at, 1) || at->line->length + 1u > max_line_length) return false;
 
@@ -87,8 +85,8 @@ bool insert_character(Editor& editor, std::uint32_t offset, std::uint32_t tail, 
     return true;
 }
 
-bool delete_character(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
+bool delete_character(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    const auto at = locate_current_line(document, offset, tail);
     if (!at || offset < at->start || offset >= at->text_end) return false;
 
     move_down(at->text, offset, tail, 1);
@@ -98,9 +96,9 @@ bool delete_character(Editor& editor, std::uint32_t offset, std::uint32_t tail) 
     return true;
 }
 
-bool pad_and_insert(Editor& editor, std::uint32_t offset, std::uint32_t tail, std::uint16_t count,
+bool pad_and_insert(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint16_t count,
                     std::uint8_t character) {
-    const auto at = locate_current_line(editor, offset, tail);
+    const auto at = locate_current_line(document, offset, tail);
     if (!at || offset != at->text_end || count == 0) return false;
     if (!store_has_room(*at, count) || at->line->length + std::uint32_t{count} > max_line_length) return false;
 
@@ -114,10 +112,11 @@ bool pad_and_insert(Editor& editor, std::uint32_t offset, std::uint32_t tail, st
     return true;
 }
 
-bool split_line(Editor& editor, std::uint32_t offset, std::uint16_t column, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
+bool split_line(DocumentView document, std::uint32_t offset, std::uint16_t column, std::uint32_t tail,
+                std::uint16_t left_margin) {
+    const auto at = locate_current_line(document, offset, tail);
     if (!at || offset < at->start || offset > at->text_end || offset - at->start != column) return false;
-    const std::uint32_t margin = left_margin_in(editor.state.margins, editor.state.windows.geometry);
+    const std::uint32_t margin = left_margin;
     if (margin == 0) return false;
     const std::uint32_t growth = margin + 1;  // CR LF, and margin - 1 spaces of indent
     const std::uint32_t new_length = at->end - offset + margin - 1;
@@ -142,8 +141,8 @@ bool split_line(Editor& editor, std::uint32_t offset, std::uint16_t column, std:
     return true;
 }
 
-bool join_lines(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
+bool join_lines(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    const auto at = locate_current_line(document, offset, tail);
     if (!at || offset != at->text_end) return false;
     WindowRecord& record = *at->record;
     const std::uint32_t current = record.current_line;
@@ -161,8 +160,8 @@ bool join_lines(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
     return true;
 }
 
-bool delete_line(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
+bool delete_line(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    const auto at = locate_current_line(document, offset, tail);
     if (!at || offset != at->start) return false;
     WindowRecord& record = *at->record;
     const std::uint32_t current = record.current_line;

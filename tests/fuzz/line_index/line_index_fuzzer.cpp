@@ -68,7 +68,7 @@ std::uint32_t terminator_of(std::string_view line) {
 
 Document document_of(Editor& editor) {
     const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> text = document_text(editor, record);
+    const std::span<const std::uint8_t> text = document_text(editor.machine, record);
     Document document;
     document.bytes.assign(text.begin(), text.begin() + std::min<std::size_t>(record.byte_count, text.size()));
     for (std::size_t i = 0; i < record.line_count; ++i) document.lengths.push_back(record.index[i].length);
@@ -77,7 +77,7 @@ Document document_of(Editor& editor) {
 
 void require_document(Editor& editor, const Document& expected, const std::string& after) {
     const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> text = document_text(editor, record);
+    const std::span<const std::uint8_t> text = document_text(editor.machine, record);
     const auto fault = check_invariants(text, record);
     require(!fault, after + ": " + fault.value_or(""));
     const std::string_view bytes(reinterpret_cast<const char*>(text.data()),
@@ -231,14 +231,14 @@ std::optional<Change> expected_change(const Call& call, const Document& before) 
 
 bool run(Editor& editor, const Call& call) {
     editor.state.active.current_line = static_cast<std::uint16_t>(call.current_line);
-    editor.state.margins.left = call.left_margin;
+    const DocumentView document = document_view(editor.machine, editor.state.active);
     switch (call.primitive) {
-    case Primitive::insert_character: return insert_character(editor, call.offset, call.tail, call.character);
-    case Primitive::delete_character: return delete_character(editor, call.offset, call.tail);
-    case Primitive::pad_and_insert: return pad_and_insert(editor, call.offset, call.tail, call.count, call.character);
-    case Primitive::split_line: return split_line(editor, call.offset, call.column, call.tail);
-    case Primitive::join_lines: return join_lines(editor, call.offset, call.tail);
-    case Primitive::delete_line: return delete_line(editor, call.offset, call.tail);
+    case Primitive::insert_character: return insert_character(document, call.offset, call.tail, call.character);
+    case Primitive::delete_character: return delete_character(document, call.offset, call.tail);
+    case Primitive::pad_and_insert: return pad_and_insert(document, call.offset, call.tail, call.count, call.character);
+    case Primitive::split_line: return split_line(document, call.offset, call.column, call.tail, call.left_margin);
+    case Primitive::join_lines: return join_lines(document, call.offset, call.tail);
+    case Primitive::delete_line: return delete_line(document, call.offset, call.tail);
     }
     return false;
 }
@@ -274,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(block.ok(), "no room for the store");
     record.text_segment = block.value;
     record.index = editor.state.first_index.data();
-    const std::span<std::uint8_t> text = document_text(editor, record);
+    const std::span<std::uint8_t> text = document_text(editor.machine, record);
     std::copy(file.begin(), file.end(), text.begin());
 
     if (file_size > max_loaded_bytes) {
