@@ -70,6 +70,14 @@ bool at_right_margin(const Editor& editor, std::uint8_t screen_column) {
     return !state.windows.split_view && static_cast<int>(screen_column) == state.margins.right - state.active.scroll_column;
 }
 
+// After a primitive that changed nothing. Only the store's real limits show the size-limit
+// box; a request the document did not fit is a fault of the program, not the user's limit,
+// and the key is just dropped.
+Next not_edited(Editor& editor, EditResult result) {
+    if (result == EditResult::no_room) show_size_limit_box(editor);
+    return Next::redraw;
+}
+
 }  // namespace
 
 Next type_character(Editor& editor, std::uint8_t character) {
@@ -87,27 +95,27 @@ Next type_character(Editor& editor, std::uint8_t character) {
     const std::uint16_t length = place.text_length;
     const std::uint32_t offset = place.location.text_offset;
     const DocumentView document = document_view(editor.machine, state.active);
+    EditResult result = EditResult::done;
     if (k >= length) {
         const std::uint32_t terminator = place.line_start + length;
         const std::uint32_t count = std::uint32_t{k} - length + 1;
         // A count beyond 16 bits cannot come from a cursor inside the window; such a cursor
         // is refused like a full store.
-        if (above_size_limit(editor) || count > 0xFFFF || would_outgrow_a_file(editor, count) ||
-            !pad_and_insert(document, terminator, tail_length(state.active, terminator),
-                            static_cast<std::uint16_t>(count), character)) {
-            show_size_limit_box(editor);
-            return Next::redraw;
-        }
+        result = above_size_limit(editor) || count > 0xFFFF || would_outgrow_a_file(editor, count)
+                     ? EditResult::no_room
+                     : pad_and_insert(document, terminator, tail_length(state.active, terminator),
+                                      static_cast<std::uint16_t>(count), character);
     } else if (state.insert_mode) {
-        if (above_size_limit(editor) ||
-            !insert_character(document, offset, tail_length(state.active, offset), character)) {
-            show_size_limit_box(editor);
-            return Next::redraw;
+        result = above_size_limit(editor)
+                     ? EditResult::no_room
+                     : insert_character(document, offset, tail_length(state.active, offset), character);
+        if (result == EditResult::done && !state.windows.split_view && length + 1u == state.margins.right) {
+            margin_bell(editor);
         }
-        if (!state.windows.split_view && length + 1u == state.margins.right) margin_bell(editor);
     } else {
         document.text[offset] = character;
     }
+    if (result != EditResult::done) return not_edited(editor, result);
     cursor_advance(editor);
     return Next::redraw;
 }
@@ -144,11 +152,10 @@ Next enter_key(Editor& editor) {
     }
     const std::uint32_t offset = place.location.text_offset;
     // A split that the store or the index could not hold is refused like a full document.
-    if (!split_line(document_view(editor.machine, state.active), offset, place.location.column_in_line,
-                    tail_length(state.active, offset), left_margin_in(state.margins, state.windows.geometry))) {
-        show_size_limit_box(editor);
-        return Next::redraw;
-    }
+    const EditResult result =
+        split_line(document_view(editor.machine, state.active), offset, place.location.column_in_line,
+                   tail_length(state.active, offset), left_margin_in(state.margins, state.windows.geometry));
+    if (result != EditResult::done) return not_edited(editor, result);
     next_row(editor);
     return Next::redraw;
 }

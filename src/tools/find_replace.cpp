@@ -187,16 +187,17 @@ bool replace_match(Editor& editor, RunWindow& window) {
     const DocumentView document = document_view(editor.machine, record);
     const std::uint32_t offset = cursor_locate(editor).text_offset;
     for (std::uint16_t i = 0; i < find.find_length; ++i) {
-        if (!delete_character(document, offset, tail_length(record, offset))) return false;
+        if (delete_character(document, offset, tail_length(record, offset)) != EditResult::done) return false;
     }
     window.changed();
     for (std::uint16_t i = 0; i < find.replacement_length; ++i) {
         const std::uint32_t at = cursor_locate(editor).text_offset;
-        if (!insert_character(document, at, tail_length(record, at), find.replacement[i])) {
+        const EditResult inserted = insert_character(document, at, tail_length(record, at), find.replacement[i]);
+        if (inserted == EditResult::no_room) {
             window.show();
             show_size_limit_box(editor);
-            return false;
         }
+        if (inserted != EditResult::done) return false;
         window.changed();
         // Lines are not wrapped: the bell only tells that the line reached the right margin.
         const LineEntry& line = record.index[record.current_line];

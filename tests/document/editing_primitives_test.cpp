@@ -7,13 +7,14 @@
 
 #include "document/cursor_locate.h"
 #include "document/edited_document.h"
+#include "platform/assertion.h"
 
 namespace wup {
 namespace {
 
 using test_support::EditedDocument;
 
-using Primitive = bool (*)(Editor&);
+using Primitive = EditResult (*)(Editor&);
 
 std::uint32_t tail(Editor& e, std::uint32_t offset) { return tail_length(e.state.active, offset); }
 DocumentView doc(Editor& e) { return document_view(e.machine, e.state.active); }
@@ -81,7 +82,7 @@ TEST(EditingPrimitives, each_primitive_moves_the_text_and_keeps_the_index_in_ste
         EditedDocument t;
         t.give_document(c.document);
         t.editor.state.active.current_line = c.current_line;
-        EXPECT_TRUE(c.primitive(t.editor));
+        EXPECT_EQ(c.primitive(t.editor), EditResult::done);
         t.expect_invariants();
         EXPECT_EQ(t.text(), c.text);
         EXPECT_EQ(t.editor.state.active.byte_count, c.text.size());
@@ -116,21 +117,38 @@ TEST(EditingPrimitives, arguments_that_do_not_fit_the_current_line_change_nothin
          [](Editor& e) {
              const std::uint16_t store = e.state.active.text_segment;
              e.state.active.text_segment = 0;
-             const bool done = insert_character(doc(e), 0, tail(e, 0), 'X');
+             const EditResult result = insert_character(doc(e), 0, tail(e, 0), 'X');
              e.state.active.text_segment = store;
-             return done;
+             return result;
          }},
     };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         EditedDocument t;
         t.give_document(three_lines);
         t.editor.state.active.current_line = c.current_line;
-        EXPECT_FALSE(c.primitive(t.editor));
-        t.expect_invariants();
-        EXPECT_EQ(t.text(), three_lines + "\r\n");
-        EXPECT_EQ(t.line_lengths(), (std::vector<std::uint16_t>{5, 5, 3}));
+        // No correct caller asks for these: where assertions are checked, the program stops.
+        if constexpr (platform::assertions_active) {
+            EXPECT_DEATH(c.primitive(t.editor), "assertion failed");
+        } else {
+            EXPECT_EQ(c.primitive(t.editor), EditResult::refused);
+            t.expect_invariants();
+            EXPECT_EQ(t.text(), three_lines + "\r\n");
+            EXPECT_EQ(t.line_lengths(), (std::vector<std::uint16_t>{5, 5, 3}));
+        }
     }
+}
+
+TEST(EditingPrimitives, an_index_torn_beyond_the_current_line_stops_the_program_after_the_edit) {
+    if constexpr (!platform::assertions_active) GTEST_SKIP() << "assertions are not checked in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EditedDocument t;
+    t.give_document(three_lines);
+    t.editor.state.active.index[2].offset = 11;  // one past where line 1 ends
+    t.editor.state.active.current_line = 0;
+    EXPECT_DEATH(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'),
+                 "assertion failed: !fault \\(line 2: offset 12, expected 11\\)");
 }
 
 TEST(EditingPrimitives, nothing_grows_past_the_65536_bytes_of_the_store) {
@@ -139,18 +157,18 @@ TEST(EditingPrimitives, nothing_grows_past_the_65536_bytes_of_the_store) {
     WindowRecord& record = t.editor.state.active;
     record.current_line = 0;
     // The primitives leave the edit size limit to their callers: this fills the store.
-    ASSERT_TRUE(pad_and_insert(doc(t.editor), 3, tail(t.editor, 3), 65536 - 64002, 'X'));
+    ASSERT_EQ(pad_and_insert(doc(t.editor), 3, tail(t.editor, 3), 65536 - 64002, 'X'), EditResult::done);
     EXPECT_EQ(record.byte_count, 65536u);
     t.expect_invariants();
 
     const std::string full = t.text();
-    EXPECT_FALSE(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'));
-    EXPECT_FALSE(pad_and_insert(doc(t.editor), 1537, tail(t.editor, 1537), 1, 'X'));
-    EXPECT_FALSE(split_line(doc(t.editor), 0, 0, tail(t.editor, 0), 1));
+    EXPECT_EQ(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'), EditResult::no_room);
+    EXPECT_EQ(pad_and_insert(doc(t.editor), 1537, tail(t.editor, 1537), 1, 'X'), EditResult::no_room);
+    EXPECT_EQ(split_line(doc(t.editor), 0, 0, tail(t.editor, 0), 1), EditResult::no_room);
     EXPECT_EQ(t.text(), full);
     t.expect_invariants();
 
-    EXPECT_TRUE(delete_character(doc(t.editor), 0, tail(t.editor, 0)));
+    EXPECT_EQ(delete_character(doc(t.editor), 0, tail(t.editor, 0)), EditResult::done);
     EXPECT_EQ(record.byte_count, 65535u);
     t.expect_invariants();
 }
@@ -160,12 +178,12 @@ TEST(EditingPrimitives, a_line_grows_no_longer_than_its_16_bit_length_holds) {
     t.give_document(std::string(64000, 'a'));  // one line of 64002 bytes, the last
     WindowRecord& record = t.editor.state.active;
     record.current_line = 0;
-    ASSERT_TRUE(pad_and_insert(doc(t.editor), 64000, tail(t.editor, 64000), 1533, 'X'));
+    ASSERT_EQ(pad_and_insert(doc(t.editor), 64000, tail(t.editor, 64000), 1533, 'X'), EditResult::done);
     EXPECT_EQ(record.index[0].length, 65535);
 
     // The store still has a byte to spare, the line's length field has not.
-    EXPECT_FALSE(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'));
-    EXPECT_FALSE(pad_and_insert(doc(t.editor), 65533, tail(t.editor, 65533), 1, 'X'));
+    EXPECT_EQ(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'), EditResult::no_room);
+    EXPECT_EQ(pad_and_insert(doc(t.editor), 65533, tail(t.editor, 65533), 1, 'X'), EditResult::no_room);
     EXPECT_EQ(record.byte_count, 65535u);
     t.expect_invariants();
 }
@@ -175,7 +193,7 @@ TEST(EditingPrimitives, the_lines_after_the_change_move_by_the_bytes_added_or_re
     t.give_document("ab\r\ncd\r\nef\r\ngh");
     WindowRecord& record = t.editor.state.active;
     record.current_line = 0;
-    ASSERT_TRUE(split_line(doc(t.editor), 1, 1, tail(t.editor, 1), 4));
+    ASSERT_EQ(split_line(doc(t.editor), 1, 1, tail(t.editor, 1), 4), EditResult::done);
     std::vector<std::uint16_t> offsets;
     for (std::size_t i = 0; i < record.line_count; ++i) offsets.push_back(record.index[i].offset);
     EXPECT_EQ(offsets, (std::vector<std::uint16_t>{0, 3, 9, 13, 17}));
