@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/editor.h"
 #include "document/line_ends.h"
 #include "document/line_index.h"
 
@@ -22,9 +21,8 @@ std::span<const std::uint8_t> without_trailing_blanks(std::span<const std::uint8
 
 }  // namespace
 
-std::span<const std::uint8_t> active_document(Editor& editor) {
-    const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> store = document_text(editor.machine, record);
+std::span<const std::uint8_t> document_bytes(platform::Machine& machine, const WindowRecord& record) {
+    const std::span<const std::uint8_t> store = document_text(machine, record);
     return store.first(std::min<std::size_t>(record.byte_count, store.size()));
 }
 

@@ -39,8 +39,7 @@ std::string file_of(const EditorState& state, const WindowRecord& record) {
 }
 
 platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
-    const std::span<const std::uint8_t> store = document_text(editor.machine, record);
-    const std::span<const std::uint8_t> document = store.first(std::min<std::size_t>(record.byte_count, store.size()));
+    const std::span<const std::uint8_t> document = document_bytes(editor.machine, record);
     platform::EmergencyCopy copy{file_of(editor.state, record), file_to_save(document, record.line_ends), {}};
     if (!copy.dos_name.empty()) copy.host_file = record.host_file.path;
     return copy;
