@@ -19,7 +19,7 @@ constexpr std::uint8_t space = 0x20;
 constexpr std::uint32_t max_line_length = 0xFFFF;
 constexpr std::uint32_t max_line_count = std::min<std::size_t>(0xFFFF, line_index_entries);
 
-// The active document as a primitive finds it, and where its current line lies.
+// The document as a primitive finds it, and where its current line lies.
 struct CurrentLine {
     std::span<std::uint8_t> text;
     WindowRecord* record;
