@@ -32,8 +32,10 @@ std::string document_text_of(std::uint32_t byte_count, std::string first_line) {
 // character of the window.
 struct LoadedEditor : test_support::EditorOnTestMachine {
     explicit LoadedEditor(const std::string& text) {
-        if (!set_up_first_document(editor)) throw std::runtime_error("no memory for the document");
-        const std::span<std::uint8_t> store = document_text(editor, editor.state.active);
+        if (!set_up_first_document(editor.machine, editor.state.memory, editor.state.active)) {
+            throw std::runtime_error("no memory for the document");
+        }
+        const std::span<std::uint8_t> store = document_text(editor.machine, editor.state.active);
         std::copy(text.begin(), text.end(), store.begin());
         build_index_from_text(store, static_cast<std::uint32_t>(text.size()), editor.state.active);
         home();
@@ -41,6 +43,7 @@ struct LoadedEditor : test_support::EditorOnTestMachine {
     }
     void home() { machine.video().set_cursor_position({2, 1}); }
     std::uint32_t tail(std::uint32_t offset) const { return tail_length(editor.state.active, offset); }
+    DocumentView document() { return document_view(editor.machine, editor.state.active); }
     // False, with the benchmark stopped, when the key did not change the byte count as it
     // should have (a refusal would make the numbers meaningless).
     bool edited(benchmark::State& state, std::uint32_t byte_count) {
@@ -64,7 +67,7 @@ void typing_at_the_start(benchmark::State& state) {
         state.PauseTiming();
         if (!t.edited(state, fullest_editable + 1)) break;
         t.editor.state.active.current_line = 0;
-        delete_character(t.editor, 0, t.tail(0));
+        delete_character(t.document(), 0, t.tail(0));
         t.home();
         state.ResumeTiming();
     }
@@ -78,7 +81,7 @@ void enter_at_the_start(benchmark::State& state) {
         state.PauseTiming();
         if (!t.edited(state, fullest_editable + 2)) break;
         t.editor.state.active.current_line = 0;
-        join_lines(t.editor, 0, t.tail(0));
+        join_lines(t.document(), 0, t.tail(0));
         t.home();
         state.ResumeTiming();
     }
@@ -92,7 +95,7 @@ void delete_at_the_start(benchmark::State& state) {
         state.PauseTiming();
         if (!t.edited(state, full_file - 1)) break;
         t.editor.state.active.current_line = 0;
-        insert_character(t.editor, 0, t.tail(0), 'a');
+        insert_character(t.document(), 0, t.tail(0), 'a');
         state.ResumeTiming();
     }
 }
@@ -107,7 +110,7 @@ void delete_joining_the_first_two_lines(benchmark::State& state) {
         state.PauseTiming();
         if (!t.edited(state, full_file - 2)) break;
         t.editor.state.active.current_line = 0;
-        split_line(t.editor, 3, 3, t.tail(3));
+        split_line(t.document(), 3, 3, t.tail(3), 1);
         state.ResumeTiming();
     }
 }

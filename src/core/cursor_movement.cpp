@@ -145,7 +145,7 @@ Next cursor_end(Editor& editor) {
     // The text length, not the line length less two: a line read from a file may end in a
     // lone CR, and the cursor belongs right after the last character either way.
     const std::uint32_t end =
-        text_length(document_text(editor, record), record.index[record.current_line]);
+        text_length(document_text(editor.machine, record), record.index[record.current_line]);
     platform::CursorPosition cursor{record.cursor_row, record.cursor_column};
     if (end + 1 >= geometry.window_text_width) {
         // The end reaches the last column or beyond: scroll so that it shows in the last

@@ -163,7 +163,7 @@ void draw_text_row(std::span<const std::uint8_t> text, const WindowRecord& recor
 
 void draw_text_rows(Editor& editor, const Screen& screen) {
     const EditorState& state = editor.state;
-    const std::span<const std::uint8_t> text = document_text(editor, state.active);
+    const std::span<const std::uint8_t> text = document_text(editor.machine, state.active);
     for (int k = 0; k < text_rows; ++k) {
         draw_text_row(text, state.active, std::size_t{state.active.top_line} + static_cast<std::size_t>(k), screen,
                       first_text_row + k, state.windows.geometry.first_cursor_column, state.windows.geometry.window_text_width,

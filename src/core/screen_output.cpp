@@ -112,14 +112,14 @@ void close_box(Editor& editor, const Box& box, std::uint8_t final_attribute) {
 }
 
 void save_screen(Editor& editor) {
-    const std::span<std::uint8_t> area = screen_save_area(editor);
+    const std::span<std::uint8_t> area = screen_save_area(editor.machine, editor.state.memory);
     const auto screen = editor.machine.video().memory();
     if (area.size() < screen.size()) return;
     std::copy(screen.begin(), screen.end(), area.begin());
 }
 
 void restore_screen(Editor& editor) {
-    const std::span<std::uint8_t> area = screen_save_area(editor);
+    const std::span<std::uint8_t> area = screen_save_area(editor.machine, editor.state.memory);
     const auto screen = editor.machine.video().memory();
     if (area.size() < screen.size()) return;
     std::copy_n(area.begin(), screen.size(), screen.begin());

@@ -88,7 +88,7 @@ Next show_allocation_error(Editor& editor) {
 bool create_second_document(Editor& editor) {
     EditorState& state = editor.state;
     WindowRecord& second = state.windows.right_record;
-    if (!set_up_second_document(editor)) return false;
+    if (!set_up_second_document(editor.machine, state.memory, second, state.second_index.data())) return false;
     second.file_name.fill(0);
     std::ranges::copy(state.start.new_name_2, second.file_name.begin());
     second.name_length = static_cast<std::uint16_t>(state.start.new_name_2.size());
@@ -136,7 +136,7 @@ Next switch_windows(Editor& editor) {
     Windows& windows = state.windows;
     read_cursor(editor);
     // The frame must show the other document's pages before its record is the active one.
-    switch_page_maps(editor);
+    switch_page_maps(editor.machine, editor.state.memory);
     WindowRecord& active = state.active;
     if (!windows.right_active) {
         windows.left_record = active;
@@ -166,7 +166,7 @@ Next exchange_documents(Editor& editor) {
     // The document put away keeps the cursor's place; the one brought in takes the cursor
     // where it stands, with its own top line and scroll column.
     read_cursor(editor);
-    switch_page_maps(editor);
+    switch_page_maps(editor.machine, editor.state.memory);
     windows.left_record = state.active;
     state.active = windows.right_record;
     windows.right_record = windows.left_record;

@@ -3,7 +3,6 @@
 #include <span>
 
 #include "core/beep.h"
-#include "core/active_document.h"
 #include "core/editor.h"
 
 #include "dialogs/file_dialogs.h"
@@ -63,7 +62,7 @@ Next print_file(Editor& editor) {
         return Next::redraw;
     }
     // A document of nothing but blanks and line ends has nothing to print.
-    const std::span<const std::uint8_t> text = text_to_print(active_document(editor));
+    const std::span<const std::uint8_t> text = text_to_print(document_bytes(editor.machine, editor.state.active));
     if (text.empty() || !send(editor.machine.dos(), text)) printer_error(editor);
     return Next::redraw;
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/active_document.h"
 #include "core/editor.h"
 #include "core/status_line.h"
 
@@ -90,7 +89,7 @@ void run_dialog(Editor& editor) {
         clear_file_name_area(editor);
         draw_file_name(editor);
         state.saved_name_drawn = true;
-        if (!write_and_close(dos, created.value, file_to_save(active_document(editor), record.line_ends))) {
+        if (!write_and_close(dos, created.value, file_to_save(document_bytes(editor.machine, record), record.line_ends))) {
             // The name stays, in the record, the frame and the field, to try again.
             show_field_message(editor, write_error);
             continue;

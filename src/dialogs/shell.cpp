@@ -34,7 +34,7 @@ void blank_screen(Editor& editor) {
 // shows text that is not its own.
 void restore_mapping(Editor& editor, std::uint16_t handle, bool saved) {
     if (saved && editor.machine.ems().restore_page_map(handle) == ems_status::ok) return;
-    map_document_pages(editor, handle);
+    map_document_pages(editor.machine, handle);
 }
 
 // An empty path names nothing that could start, so nothing is handed the terminal.

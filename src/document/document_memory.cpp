@@ -1,13 +1,14 @@
 #include "document/document_memory.h"
 
-#include "core/editor.h"
 #include "document/line_index.h"
+#include "platform/machine.h"
 
 namespace wup {
 
 namespace {
 
 using platform::EmsMapPair;
+using platform::Machine;
 using platform::ExpandedMemory;
 namespace ems_status = platform::ems_status;
 
@@ -26,13 +27,12 @@ void clear_flags(MemoryState& memory, std::uint8_t flags) {
 }
 
 // Whatever stood in the flags before is dropped: only what this finds counts.
-void detect_manager(Editor& editor) {
-    MemoryState& memory = editor.state.memory;
+void detect_manager(Machine& machine, MemoryState& memory) {
     memory.ems_flags = 0;
-    const platform::FarPointer vector = editor.machine.interrupt_vector(Machine::ems_interrupt);
+    const platform::FarPointer vector = machine.interrupt_vector(Machine::ems_interrupt);
     for (std::size_t i = 0; i < manager_device_name.size(); ++i) {
         const auto offset = static_cast<std::uint16_t>(device_name_offset + i);
-        if (editor.machine.peek({vector.segment, offset}) != manager_device_name[i]) {
+        if (machine.peek({vector.segment, offset}) != manager_device_name[i]) {
             memory.ems_flags |= ems_flag::refused;
             return;
         }
@@ -50,13 +50,12 @@ void release_handle(ExpandedMemory& ems, std::uint16_t handle) {
 // Puts one document's pages into the frame and records which one is there. The saved
 // contexts are the normal way; should the manager refuse them, the handle's pages are
 // mapped afresh, so that the text under the active record is never the other document's.
-bool show_document_pages(Editor& editor, bool second) {
-    MemoryState& memory = editor.state.memory;
-    ExpandedMemory& ems = editor.machine.ems();
+bool show_document_pages(Machine& machine, MemoryState& memory, bool second) {
+    ExpandedMemory& ems = machine.ems();
     std::uint8_t status = second ? ems.get_and_set_page_map(memory.first_context, memory.second_context)
                                  : ems.get_and_set_page_map(memory.second_context, memory.first_context);
     if (status != ems_status::ok) {
-        status = map_document_pages(editor, second ? memory.second_handle : memory.first_handle);
+        status = map_document_pages(machine, second ? memory.second_handle : memory.first_handle);
     }
     if (status != ems_status::ok) return false;
     if (second) {
@@ -69,12 +68,11 @@ bool show_document_pages(Editor& editor, bool second) {
 
 // The expanded-memory path of the first document's set-up; false sends it to conventional
 // memory, with the flags saying how far the manager got.
-bool give_first_document_pages(Editor& editor) {
-    MemoryState& memory = editor.state.memory;
-    detect_manager(editor);
+bool give_first_document_pages(Machine& machine, MemoryState& memory, WindowRecord& active) {
+    detect_manager(machine, memory);
     if (!(memory.ems_flags & ems_flag::manager_found) || (memory.ems_flags & ems_flag::refused)) return false;
 
-    ExpandedMemory& ems = editor.machine.ems();
+    ExpandedMemory& ems = machine.ems();
     if (!ems.get_status().ok()) return false;
     memory.ems_flags |= ems_flag::status_good;
     const auto frame = ems.get_page_frame();
@@ -93,7 +91,7 @@ bool give_first_document_pages(Editor& editor) {
         return false;
     }
     memory.first_handle = handle.value;
-    if (map_document_pages(editor, memory.first_handle) != ems_status::ok) {
+    if (map_document_pages(machine, memory.first_handle) != ems_status::ok) {
         // Pages that cannot be seen through the frame cannot hold the document.
         release_handle(ems, memory.first_handle);
         clear_flags(memory, ems_flag::first_pages | ems_flag::room_for_second);
@@ -104,20 +102,19 @@ bool give_first_document_pages(Editor& editor) {
         // it, so the second document will not share the frame.
         clear_flags(memory, ems_flag::room_for_second);
     }
-    editor.state.active.text_segment = memory.frame_segment;
+    active.text_segment = memory.frame_segment;
     memory.ems_in_use = true;
     return true;
 }
 
 // The expanded-memory path of the second document's set-up. On success the second
 // document's pages fill the frame; on failure the first document's pages do.
-bool give_second_document_pages(Editor& editor) {
-    MemoryState& memory = editor.state.memory;
+bool give_second_document_pages(Machine& machine, MemoryState& memory, WindowRecord& right) {
     if ((memory.ems_flags & ems_flag::refused) || !(memory.ems_flags & ems_flag::room_for_second)) return false;
     constexpr std::uint8_t second_flags =
         ems_flag::second_pages | ems_flag::second_in_ems | ems_flag::room_for_second | ems_flag::second_mapped;
 
-    ExpandedMemory& ems = editor.machine.ems();
+    ExpandedMemory& ems = machine.ems();
     const auto handle = ems.allocate(document_pages);
     if (!handle.ok()) {
         clear_flags(memory, second_flags);
@@ -125,7 +122,7 @@ bool give_second_document_pages(Editor& editor) {
     }
     memory.second_handle = handle.value;
     memory.ems_flags |= ems_flag::second_pages | ems_flag::second_in_ems;
-    if (map_document_pages(editor, memory.second_handle) != ems_status::ok) {
+    if (map_document_pages(machine, memory.second_handle) != ems_status::ok) {
         // The frame still shows the first document, which the empty document must not overwrite.
         release_handle(ems, memory.second_handle);
         clear_flags(memory, second_flags);
@@ -134,11 +131,11 @@ bool give_second_document_pages(Editor& editor) {
     memory.ems_flags |= ems_flag::second_mapped;
     if (ems.get_page_map(memory.second_context) != ems_status::ok) {
         release_handle(ems, memory.second_handle);
-        show_document_pages(editor, false);
+        show_document_pages(machine, memory, false);
         clear_flags(memory, second_flags);
         return false;
     }
-    editor.state.windows.right_record.text_segment = memory.frame_segment;
+    right.text_segment = memory.frame_segment;
     return true;
 }
 
@@ -150,30 +147,26 @@ void free_block(platform::ConventionalMemory& conventional, std::uint16_t& segme
 
 }  // namespace
 
-bool set_up_first_document(Editor& editor) {
-    MemoryState& memory = editor.state.memory;
+bool set_up_first_document(Machine& machine, MemoryState& memory, WindowRecord& active) {
     if (memory.first_block != 0 || (memory.ems_flags & ems_flag::first_pages)) return true;  // runs once
-    if (!(memory.ems_flags & ems_flag::refused) && give_first_document_pages(editor)) return true;
+    if (!(memory.ems_flags & ems_flag::refused) && give_first_document_pages(machine, memory, active)) return true;
 
-    const auto block = editor.machine.conventional_memory().allocate(document_store_paragraphs);
+    const auto block = machine.conventional_memory().allocate(document_store_paragraphs);
     if (!block.ok()) {
-        editor.machine.console_write("Not enough memory to load");
+        machine.console_write("Not enough memory to load");
         memory.allocation_failed = true;
         return false;
     }
     memory.first_block = block.value;
-    editor.state.active.text_segment = block.value;
+    active.text_segment = block.value;
     return true;
 }
 
-bool set_up_second_document(Editor& editor) {
-    EditorState& state = editor.state;
-    MemoryState& memory = state.memory;
-    WindowRecord& right = state.windows.right_record;
+bool set_up_second_document(Machine& machine, MemoryState& memory, WindowRecord& right, LineEntry* index) {
     if (memory.second_block != 0) return true;  // runs once: the storage stays until the exit
-    platform::ConventionalMemory& conventional = editor.machine.conventional_memory();
+    platform::ConventionalMemory& conventional = machine.conventional_memory();
 
-    const bool in_pages = give_second_document_pages(editor);
+    const bool in_pages = give_second_document_pages(machine, memory, right);
     if (!in_pages) {
         const auto block = conventional.allocate(document_store_paragraphs);
         if (!block.ok()) {
@@ -187,9 +180,9 @@ bool set_up_second_document(Editor& editor) {
     const auto block = conventional.allocate(second_block_paragraphs);
     if (!block.ok()) {
         if (in_pages) {
-            release_handle(editor.machine.ems(), memory.second_handle);
+            release_handle(machine.ems(), memory.second_handle);
             clear_flags(memory, ems_flag::second_pages | ems_flag::second_in_ems);
-            show_document_pages(editor, false);
+            show_document_pages(machine, memory, false);
         } else {
             free_block(conventional, memory.second_text_block);
         }
@@ -198,25 +191,23 @@ bool set_up_second_document(Editor& editor) {
         return false;
     }
     memory.second_block = block.value;
-    right.index = state.second_index.data();
+    right.index = index;
 
-    build_empty_document(document_text(editor, right), right);
-    if (in_pages) show_document_pages(editor, false);
+    build_empty_document(document_text(machine, right), right);
+    if (in_pages) show_document_pages(machine, memory, false);
     return true;
 }
 
-void switch_page_maps(Editor& editor) {
-    MemoryState& memory = editor.state.memory;
+void switch_page_maps(Machine& machine, MemoryState& memory) {
     if (!(memory.ems_flags & ems_flag::second_in_ems) || !memory.ems_in_use) return;
     // When the manager refuses both ways of mapping, 40h keeps naming the pages that are
     // really in the frame.
-    show_document_pages(editor, !(memory.ems_flags & ems_flag::second_mapped));
+    show_document_pages(machine, memory, !(memory.ems_flags & ems_flag::second_mapped));
 }
 
-void release_expanded_memory(Editor& editor) {
-    MemoryState& memory = editor.state.memory;
+void release_expanded_memory(Machine& machine, MemoryState& memory) {
     if (!memory.ems_in_use) return;
-    ExpandedMemory& ems = editor.machine.ems();
+    ExpandedMemory& ems = machine.ems();
     if (memory.ems_flags & ems_flag::first_pages) {
         release_handle(ems, memory.first_handle);
         clear_flags(memory, ems_flag::first_pages);
@@ -227,26 +218,24 @@ void release_expanded_memory(Editor& editor) {
     }
 }
 
-void release_document_memory(Editor& editor) {
-    release_expanded_memory(editor);
-    MemoryState& memory = editor.state.memory;
-    platform::ConventionalMemory& conventional = editor.machine.conventional_memory();
+void release_document_memory(Machine& machine, MemoryState& memory) {
+    release_expanded_memory(machine, memory);
+    platform::ConventionalMemory& conventional = machine.conventional_memory();
     free_block(conventional, memory.first_block);
     free_block(conventional, memory.second_text_block);
     free_block(conventional, memory.second_block);
 }
 
-std::span<std::uint8_t> screen_save_area(Editor& editor) {
-    const MemoryState& memory = editor.state.memory;
+std::span<std::uint8_t> screen_save_area(Machine& machine, const MemoryState& memory) {
     if (!memory.second_present || memory.second_block == 0) return {};
     const std::span<std::uint8_t> block =
-        editor.machine.memory_at(memory.second_block, std::size_t{second_block_paragraphs} * platform::paragraph_bytes);
+        machine.memory_at(memory.second_block, std::size_t{second_block_paragraphs} * platform::paragraph_bytes);
     if (block.size() < screen_save_offset + platform::screen_bytes) return {};
     return block.subspan(screen_save_offset, platform::screen_bytes);
 }
 
-std::uint8_t map_document_pages(Editor& editor, std::uint16_t handle) {
-    return editor.machine.ems().map_pages(handle, document_mapping);
+std::uint8_t map_document_pages(Machine& machine, std::uint16_t handle) {
+    return machine.ems().map_pages(handle, document_mapping);
 }
 
 std::uint16_t mapped_document_handle(const MemoryState& memory) {

@@ -4,10 +4,11 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 
-#include "core/editor.h"
 #include "document/line_ends.h"
 #include "document/line_index.h"
+#include "platform/assertion.h"
 
 namespace wup {
 
@@ -18,7 +19,7 @@ constexpr std::uint8_t space = 0x20;
 constexpr std::uint32_t max_line_length = 0xFFFF;
 constexpr std::uint32_t max_line_count = std::min<std::size_t>(0xFFFF, line_index_entries);
 
-// The active document as a primitive finds it, and where its current line lies.
+// The document as a primitive finds it, and where its current line lies.
 struct CurrentLine {
     std::span<std::uint8_t> text;
     WindowRecord* record;
@@ -28,21 +29,48 @@ struct CurrentLine {
     std::uint32_t end;       // one past its terminator
 };
 
+using platform::holds;
+
 // Nothing when the record, the current line or `offset` and `tail` disagree: a primitive
-// acting on such a picture of the document would tear the index away from the text.
-std::optional<CurrentLine> locate_current_line(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    WindowRecord& record = editor.state.active;
-    const std::span<std::uint8_t> text = document_text(editor, record);
-    if (record.index == nullptr || record.byte_count > text.size()) return std::nullopt;
-    if (record.current_line >= record.line_count) return std::nullopt;
-    if (offset > record.byte_count || tail != record.byte_count - offset) return std::nullopt;
+// acting on such a picture of the document would tear the index away from the text. No
+// correct caller asks for that, so each of these is asserted.
+std::optional<CurrentLine> locate_current_line(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    WindowRecord& record = document.record;
+    const std::span<std::uint8_t> text = document.text;
+    if (!holds(record.index != nullptr, "the record has a line index")) return std::nullopt;
+    if (!holds(record.byte_count <= text.size(), "the byte count lies within the store")) return std::nullopt;
+    if (!holds(record.current_line < record.line_count, "the current line is a line of the document")) {
+        return std::nullopt;
+    }
+    if (!holds(offset <= record.byte_count, "the offset lies within the text")) return std::nullopt;
+    if (!holds(tail == record.byte_count - offset, "the tail reaches from the offset to the byte count")) {
+        return std::nullopt;
+    }
     LineEntry& line = record.index[record.current_line];
     const std::uint32_t end = std::uint32_t{line.offset} + line.length;
-    if (end > record.byte_count) return std::nullopt;
+    if (!holds(end <= record.byte_count, "the current line ends within the text")) return std::nullopt;
     const std::uint16_t terminator = terminator_length(text, line);
-    if (terminator == 0) return std::nullopt;
+    if (!holds(terminator != 0, "the current line ends in CR LF or a lone CR")) return std::nullopt;
     return CurrentLine{text, &record, &line, line.offset, end - terminator, end};
 }
+
+// Where assertions are checked, the index and the text must agree when a primitive returns,
+// whatever it did.
+class InvariantCheck {
+public:
+    explicit InvariantCheck(const DocumentView& document) : document_(document) {}
+    InvariantCheck(const InvariantCheck&) = delete;
+    InvariantCheck& operator=(const InvariantCheck&) = delete;
+    ~InvariantCheck() {
+        if constexpr (platform::assertions_active) {
+            const std::optional<std::string> fault = check_invariants(document_.text, document_.record);
+            WUP_ASSERT(!fault, *fault);
+        }
+    }
+
+private:
+    const DocumentView& document_;
+};
 
 bool store_has_room(const CurrentLine& at, std::uint32_t growth) {
     return std::size_t{at.record->byte_count} + growth <= at.text.size();
@@ -73,35 +101,47 @@ void remove_entry(WindowRecord& record, std::uint32_t line) {
 
 }  // namespace
 
-bool insert_character(Editor& editor, std::uint32_t offset, std::uint32_t tail, std::uint8_t character) {
-    const auto at = locate_current_line(editor, offset, tail);
-    if (!at || offset < at->start || offset > at->text_end) return false;
-    if (!store_has_room(*at, 1) || at->line->length + 1u > max_line_length) return false;
+EditResult insert_character(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint8_t character) {
+    const InvariantCheck check(document);
+    const auto at = locate_current_line(document, offset, tail);
+    if (!at || !holds(offset >= at->start && offset <= at->text_end, "the offset lies in the current line's text")) {
+        return EditResult::refused;
+    }
+    if (!store_has_room(*at, 1) || at->line->length + 1u > max_line_length) return EditResult::no_room;
 
     move_up(at->text, offset, tail, 1);
     at->text[offset] = character;
     ++at->line->length;
     shift_offsets(*at->record, at->record->current_line + 1u, 1);
     ++at->record->byte_count;
-    return true;
+    return EditResult::done;
 }
 
-bool delete_character(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
-    if (!at || offset < at->start || offset >= at->text_end) return false;
+EditResult delete_character(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    const InvariantCheck check(document);
+    const auto at = locate_current_line(document, offset, tail);
+    if (!at || !holds(offset >= at->start && offset < at->text_end, "the offset is a character of the current line")) {
+        return EditResult::refused;
+    }
 
     move_down(at->text, offset, tail, 1);
     --at->line->length;
     shift_offsets(*at->record, at->record->current_line + 1u, -1);
     --at->record->byte_count;
-    return true;
+    return EditResult::done;
 }
 
-bool pad_and_insert(Editor& editor, std::uint32_t offset, std::uint32_t tail, std::uint16_t count,
-                    std::uint8_t character) {
-    const auto at = locate_current_line(editor, offset, tail);
-    if (!at || offset != at->text_end || count == 0) return false;
-    if (!store_has_room(*at, count) || at->line->length + std::uint32_t{count} > max_line_length) return false;
+EditResult pad_and_insert(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint16_t count,
+                          std::uint8_t character) {
+    const InvariantCheck check(document);
+    const auto at = locate_current_line(document, offset, tail);
+    if (!at || !holds(offset == at->text_end, "the offset is the current line's terminator") ||
+        !holds(count > 0, "at least the character is added")) {
+        return EditResult::refused;
+    }
+    if (!store_has_room(*at, count) || at->line->length + std::uint32_t{count} > max_line_length) {
+        return EditResult::no_room;
+    }
 
     // The terminator moves up with the rest, whichever kind it is: a lone CR stays one byte.
     move_up(at->text, offset, tail, count);
@@ -110,19 +150,25 @@ bool pad_and_insert(Editor& editor, std::uint32_t offset, std::uint32_t tail, st
     at->line->length = static_cast<std::uint16_t>(at->line->length + count);
     shift_offsets(*at->record, at->record->current_line + 1u, count);
     at->record->byte_count += count;
-    return true;
+    return EditResult::done;
 }
 
-bool split_line(Editor& editor, std::uint32_t offset, std::uint16_t column, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
-    if (!at || offset < at->start || offset > at->text_end || offset - at->start != column) return false;
-    const std::uint32_t margin = left_margin_in(editor.state.margins, editor.state.windows.geometry);
-    if (margin == 0) return false;
+EditResult split_line(DocumentView document, std::uint32_t offset, std::uint16_t column, std::uint32_t tail,
+                      std::uint16_t left_margin) {
+    const InvariantCheck check(document);
+    const auto at = locate_current_line(document, offset, tail);
+    if (!at || !holds(offset >= at->start && offset <= at->text_end, "the offset lies in the current line's text") ||
+        !holds(offset - at->start == column, "the column is the offset's") ||
+        !holds(left_margin > 0, "the left margin is a column of the window")) {
+        return EditResult::refused;
+    }
+    const std::uint32_t margin = left_margin;
     const std::uint32_t growth = margin + 1;  // CR LF, and margin - 1 spaces of indent
     const std::uint32_t new_length = at->end - offset + margin - 1;
-    if (!store_has_room(*at, growth) || new_length > max_line_length) return false;
     WindowRecord& record = *at->record;
-    if (record.line_count + 1u > max_line_count) return false;
+    if (!store_has_room(*at, growth) || new_length > max_line_length || record.line_count + 1u > max_line_count) {
+        return EditResult::no_room;
+    }
 
     move_up(at->text, offset, tail, growth);
     at->text[offset] = carriage_return;
@@ -138,42 +184,46 @@ bool split_line(Editor& editor, std::uint32_t offset, std::uint16_t column, std:
     at->line->length = static_cast<std::uint16_t>(column + 2);
     shift_offsets(record, current + 2, static_cast<std::int32_t>(growth));
     record.byte_count += growth;
-    return true;
+    return EditResult::done;
 }
 
-bool join_lines(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
-    if (!at || offset != at->text_end) return false;
+EditResult join_lines(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    const InvariantCheck check(document);
+    const auto at = locate_current_line(document, offset, tail);
+    if (!at || !holds(offset == at->text_end, "the offset is the current line's terminator")) {
+        return EditResult::refused;
+    }
     WindowRecord& record = *at->record;
     const std::uint32_t current = record.current_line;
-    if (current + 1 >= record.line_count) return false;
+    if (!holds(current + 1 < record.line_count, "a line follows the current one")) return EditResult::refused;
     // A lone CR is a one-byte terminator: only it goes, never a byte of the next line.
     const std::uint32_t terminator = at->end - at->text_end;
     const std::uint32_t joined_length = at->line->length + std::uint32_t{record.index[current + 1].length} - terminator;
-    if (joined_length > max_line_length) return false;
+    if (joined_length > max_line_length) return EditResult::no_room;
 
     move_down(at->text, offset, tail, terminator);
     at->line->length = static_cast<std::uint16_t>(joined_length);
     remove_entry(record, current + 1);
     shift_offsets(record, current + 1, -static_cast<std::int32_t>(terminator));
     record.byte_count -= terminator;
-    return true;
+    return EditResult::done;
 }
 
-bool delete_line(Editor& editor, std::uint32_t offset, std::uint32_t tail) {
-    const auto at = locate_current_line(editor, offset, tail);
-    if (!at || offset != at->start) return false;
+EditResult delete_line(DocumentView document, std::uint32_t offset, std::uint32_t tail) {
+    const InvariantCheck check(document);
+    const auto at = locate_current_line(document, offset, tail);
+    if (!at || !holds(offset == at->start, "the offset is the current line's first byte")) return EditResult::refused;
     WindowRecord& record = *at->record;
     const std::uint32_t current = record.current_line;
     // The last line always stays: the document must keep one.
-    if (current + 1 >= record.line_count) return false;
+    if (!holds(current + 1 < record.line_count, "the current line is not the last")) return EditResult::refused;
     const std::uint32_t length = at->line->length;
 
     move_down(at->text, offset, tail, length);
     remove_entry(record, current);
     shift_offsets(record, current, -static_cast<std::int32_t>(length));
     record.byte_count -= length;
-    return true;
+    return EditResult::done;
 }
 
 }  // namespace wup

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/editor.h"
 #include "document/line_ends.h"
+#include "platform/machine.h"
 #include "platform/memory/zeroed_array.h"
 
 namespace wup {
@@ -70,9 +70,13 @@ std::uint32_t end_last_line(std::span<std::uint8_t> text, std::uint32_t size, Li
 
 }  // namespace
 
-std::span<std::uint8_t> document_text(Editor& editor, const WindowRecord& record) {
+std::span<std::uint8_t> document_text(platform::Machine& machine, const WindowRecord& record) {
     if (record.text_segment == 0) return {};
-    return editor.machine.memory_at(record.text_segment, document_store_bytes);
+    return machine.memory_at(record.text_segment, document_store_bytes);
+}
+
+DocumentView document_view(platform::Machine& machine, WindowRecord& record) {
+    return {document_text(machine, record), record};
 }
 
 void build_empty_document(std::span<std::uint8_t> text, WindowRecord& record) {

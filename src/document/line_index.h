@@ -8,14 +8,24 @@
 #include <string>
 
 #include "document/window_record.h"
-#include "core/next.h"
 
 namespace wup {
 
-struct Editor;
+namespace platform {
+class Machine;
+}
 
 // The document store of `record`: document_store_bytes bytes (empty if it has none yet).
-std::span<std::uint8_t> document_text(Editor& editor, const WindowRecord& record);
+std::span<std::uint8_t> document_text(platform::Machine& machine, const WindowRecord& record);
+
+// A document as the editing primitives change it: the bytes of its store, and its record,
+// whose line index describes them.
+struct DocumentView {
+    std::span<std::uint8_t> text;
+    WindowRecord& record;
+};
+// The document of `record`, in the store the machine holds for it.
+DocumentView document_view(platform::Machine& machine, WindowRecord& record);
 
 // 40 lines of CR LF: line count 40, byte count 80. The store and the index (its
 // line_index_entries entries) are cleared first.

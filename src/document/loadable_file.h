@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "document/window_record.h"
-#include "core/next.h"
 #include "platform/dosfs/dos_file_system.h"
 
 namespace wup {
-
-struct Editor;
 
 // Whether a file of `size` bytes whose last bytes are `tail` (up to three of them) fits a
 // document: 64000 bytes or fewer once an end mark at its very end (1Ah, with the CR LF

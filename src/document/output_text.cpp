@@ -19,6 +19,11 @@ std::span<const std::uint8_t> without_trailing_blanks(std::span<const std::uint8
 
 }  // namespace
 
+std::span<const std::uint8_t> document_bytes(platform::Machine& machine, const WindowRecord& record) {
+    const std::span<const std::uint8_t> store = document_text(machine, record);
+    return store.first(std::min<std::size_t>(record.byte_count, store.size()));
+}
+
 std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> document) {
     const auto end = std::find(document.begin(), document.end(), end_of_file);
     return without_trailing_blanks(document.first(static_cast<std::size_t>(end - document.begin())));

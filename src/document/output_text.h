@@ -12,10 +12,17 @@
 
 namespace wup {
 
+namespace platform {
+class Machine;
+}
+
 // Ends every saved file: CR LF, then the end-of-file byte.
 constexpr std::array<std::uint8_t, 3> file_end{carriage_return, line_feed, end_of_file};
 // Ends every print job: a form feed, then ESC E, which resets a PCL printer.
 constexpr std::array<std::uint8_t, 3> printer_end{0x0C, 0x1B, 0x45};
+
+// The document of `record` as far as its byte count reaches (never past its store).
+std::span<const std::uint8_t> document_bytes(platform::Machine& machine, const WindowRecord& record);
 
 // The bytes before the first 1Ah, less the bytes below 21h at their end.
 std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> document);

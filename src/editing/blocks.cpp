@@ -162,7 +162,8 @@ void cut_lines(Editor& editor) {
     for (std::uint16_t row = 0; row < state.block.captured_rows; ++row) {
         if (record.index == nullptr || record.current_line + 1u >= record.line_count) break;
         const std::uint32_t start = record.index[record.current_line].offset;
-        if (!delete_line(editor, start, tail_length(record, start))) break;
+        const DocumentView document = document_view(editor.machine, record);
+        if (delete_line(document, start, tail_length(record, start)) != EditResult::done) break;
     }
     put_cursor(editor, cursor);
 }

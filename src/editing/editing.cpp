@@ -41,7 +41,7 @@ Place locate(Editor& editor) {
     const WindowRecord& record = editor.state.active;
     if (record.index == nullptr || record.current_line >= record.line_count) return place;
     const LineEntry& line = record.index[record.current_line];
-    const std::span<const std::uint8_t> text = document_text(editor, record);
+    const std::span<const std::uint8_t> text = document_text(editor.machine, record);
     // A line that does not lie inside the store is treated like no line at all, so that no
     // byte outside the store is ever written.
     if (std::size_t{line.offset} + line.length > std::min<std::size_t>(record.byte_count, text.size())) return place;
@@ -70,6 +70,14 @@ bool at_right_margin(const Editor& editor, std::uint8_t screen_column) {
     return !state.windows.split_view && static_cast<int>(screen_column) == state.margins.right - state.active.scroll_column;
 }
 
+// After a primitive that changed nothing. Only the store's real limits show the size-limit
+// box; a request the document did not fit is a fault of the program, not the user's limit,
+// and the key is just dropped.
+Next not_edited(Editor& editor, EditResult result) {
+    if (result == EditResult::no_room) show_size_limit_box(editor);
+    return Next::redraw;
+}
+
 }  // namespace
 
 Next type_character(Editor& editor, std::uint8_t character) {
@@ -86,27 +94,28 @@ Next type_character(Editor& editor, std::uint8_t character) {
     const std::uint16_t k = place.location.column_in_line;
     const std::uint16_t length = place.text_length;
     const std::uint32_t offset = place.location.text_offset;
+    const DocumentView document = document_view(editor.machine, state.active);
+    EditResult result = EditResult::done;
     if (k >= length) {
         const std::uint32_t terminator = place.line_start + length;
         const std::uint32_t count = std::uint32_t{k} - length + 1;
         // A count beyond 16 bits cannot come from a cursor inside the window; such a cursor
         // is refused like a full store.
-        if (above_size_limit(editor) || count > 0xFFFF || would_outgrow_a_file(editor, count) ||
-            !pad_and_insert(editor, terminator, tail_length(state.active, terminator),
-                            static_cast<std::uint16_t>(count), character)) {
-            show_size_limit_box(editor);
-            return Next::redraw;
-        }
+        result = above_size_limit(editor) || count > 0xFFFF || would_outgrow_a_file(editor, count)
+                     ? EditResult::no_room
+                     : pad_and_insert(document, terminator, tail_length(state.active, terminator),
+                                      static_cast<std::uint16_t>(count), character);
     } else if (state.insert_mode) {
-        if (above_size_limit(editor) ||
-            !insert_character(editor, offset, tail_length(state.active, offset), character)) {
-            show_size_limit_box(editor);
-            return Next::redraw;
+        result = above_size_limit(editor)
+                     ? EditResult::no_room
+                     : insert_character(document, offset, tail_length(state.active, offset), character);
+        if (result == EditResult::done && !state.windows.split_view && length + 1u == state.margins.right) {
+            margin_bell(editor);
         }
-        if (!state.windows.split_view && length + 1u == state.margins.right) margin_bell(editor);
     } else {
-        document_text(editor, state.active)[offset] = character;
+        document.text[offset] = character;
     }
+    if (result != EditResult::done) return not_edited(editor, result);
     cursor_advance(editor);
     return Next::redraw;
 }
@@ -143,10 +152,10 @@ Next enter_key(Editor& editor) {
     }
     const std::uint32_t offset = place.location.text_offset;
     // A split that the store or the index could not hold is refused like a full document.
-    if (!split_line(editor, offset, place.location.column_in_line, tail_length(state.active, offset))) {
-        show_size_limit_box(editor);
-        return Next::redraw;
-    }
+    const EditResult result =
+        split_line(document_view(editor.machine, state.active), offset, place.location.column_in_line,
+                   tail_length(state.active, offset), left_margin_in(state.margins, state.windows.geometry));
+    if (result != EditResult::done) return not_edited(editor, result);
     next_row(editor);
     return Next::redraw;
 }
@@ -158,7 +167,7 @@ Next backspace_key(Editor& editor) {
     const std::uint16_t k = place.location.column_in_line;
     // Backspace blanks the character left of the cursor; it never removes one.
     if (place.on_a_line && k >= 1 && k <= place.text_length) {
-        document_text(editor, state.active)[place.location.text_offset - 1] = space;
+        document_text(editor.machine, state.active)[place.location.text_offset - 1] = space;
     }
     const std::uint8_t column = state.active.cursor_column;
     if (column > state.windows.geometry.first_cursor_column) {
@@ -177,7 +186,7 @@ Next delete_key(Editor& editor) {
     const std::uint16_t length = place.text_length;
     if (place.location.column_in_line < length) {
         const std::uint32_t offset = place.location.text_offset;
-        delete_character(editor, offset, tail_length(state.active, offset));
+        delete_character(document_view(editor.machine, state.active), offset, tail_length(state.active, offset));
         return Next::redraw;
     }
     if (place.on_last_line) return Next::key_entry;
@@ -194,7 +203,7 @@ Next delete_key(Editor& editor) {
     }
     set_cursor_column(editor, static_cast<std::uint8_t>(geometry.first_cursor_column + length - state.active.scroll_column));
     const std::uint32_t terminator = place.line_start + length;
-    join_lines(editor, terminator, tail_length(state.active, terminator));
+    join_lines(document_view(editor.machine, state.active), terminator, tail_length(state.active, terminator));
     return Next::redraw;
 }
 
@@ -207,7 +216,8 @@ Next delete_line_key(Editor& editor) {
     const Place place = locate(editor);
     if (!place.on_a_line || place.on_last_line || state.active.current_line == 0) return Next::key_entry;
 
-    delete_line(editor, place.line_start, tail_length(state.active, place.line_start));
+    const std::uint32_t start = place.line_start;
+    delete_line(document_view(editor.machine, state.active), start, tail_length(state.active, start));
     set_cursor_column(editor, column);
     return Next::redraw;
 }

@@ -111,7 +111,7 @@ void document_start_sequence(Editor& editor) {
     record.cursor_column = window_first_column(state);
     video.set_cursor_position({record.cursor_row, record.cursor_column});
 
-    const std::span<std::uint8_t> text = document_text(editor, record);
+    const std::span<std::uint8_t> text = document_text(editor.machine, record);
     // The memory set-up gives every document its store before the first start.
     if (text.size() < document_store_bytes) throw std::logic_error("document start: the document has no store");
     // The whole store and index end up zero; what no document wrote is left unwritten.

@@ -34,8 +34,7 @@ std::string file_of(const EditorState& state, const WindowRecord& record) {
 }
 
 platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
-    const std::span<const std::uint8_t> store = document_text(editor, record);
-    const std::span<const std::uint8_t> document = store.first(std::min<std::size_t>(record.byte_count, store.size()));
+    const std::span<const std::uint8_t> document = document_bytes(editor.machine, record);
     platform::EmergencyCopy copy{file_of(editor.state, record), file_to_save(document, record.line_ends), {}};
     if (!copy.dos_name.empty()) copy.host_file = record.host_file.path;
     return copy;
@@ -51,9 +50,9 @@ std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor) {
     if (state.memory.second_present && other.modified && other.text_segment != 0) {
         // When both documents live in expanded memory only the active one's pages are in the
         // frame: the other's are shown for the copy and the active one's put back after it.
-        switch_page_maps(editor);
+        switch_page_maps(editor.machine, editor.state.memory);
         copies.push_back(copy_of(editor, other));
-        switch_page_maps(editor);
+        switch_page_maps(editor.machine, editor.state.memory);
     }
     return copies;
 }

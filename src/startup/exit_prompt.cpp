@@ -58,7 +58,7 @@ Next exit_editor(Editor& editor) {
     }
     remove_if_empty(editor.machine.dos(), state.start.new_name);
     remove_if_empty(editor.machine.dos(), state.start.new_name_2);
-    release_document_memory(editor);
+    release_document_memory(editor.machine, editor.state.memory);
     editor.machine.video().scroll_up(0, cleared_attribute, 0, 0, platform::screen_rows - 1,
                                      platform::screen_columns - 1);
     common_exit(editor, 0);

@@ -75,7 +75,7 @@ void start_up(Editor& editor) {
     }
 
     // The set-up has written its own message when it fails.
-    if (!set_up_first_document(editor)) common_exit(editor, 1);
+    if (!set_up_first_document(editor.machine, editor.state.memory, editor.state.active)) common_exit(editor, 1);
 
     // Said while the normal screen still shows, so that the user sees it with the banner.
     mention_emergency_copy(editor);

@@ -83,7 +83,7 @@ std::optional<Match> search_from_cursor(Editor& editor, std::optional<std::uint1
     std::size_t start = std::size_t{column_in_line} + 1;
 
     if (record.index == nullptr) return std::nullopt;
-    const std::span<const std::uint8_t> text = document_text(editor, record);
+    const std::span<const std::uint8_t> text = document_text(editor.machine, record);
     const std::size_t text_end = std::min<std::size_t>(record.byte_count, text.size());
     const std::span<const std::uint8_t> find_text(find.find_text.data(),
                                                   std::min<std::size_t>(find.find_length, find_field_width));
@@ -184,22 +184,25 @@ bool replace_match(Editor& editor, RunWindow& window) {
         show_size_limit_box(editor);
         return false;
     }
+    const DocumentView document = document_view(editor.machine, record);
     const std::uint32_t offset = cursor_locate(editor).text_offset;
     for (std::uint16_t i = 0; i < find.find_length; ++i) {
-        if (!delete_character(editor, offset, tail_length(record, offset))) return false;
+        if (delete_character(document, offset, tail_length(record, offset)) != EditResult::done) return false;
     }
     window.changed();
     for (std::uint16_t i = 0; i < find.replacement_length; ++i) {
         const std::uint32_t at = cursor_locate(editor).text_offset;
-        if (!insert_character(editor, at, tail_length(record, at), find.replacement[i])) {
+        const EditResult inserted = insert_character(document, at, tail_length(record, at), find.replacement[i]);
+        if (inserted == EditResult::no_room) {
             window.show();
             show_size_limit_box(editor);
-            return false;
         }
+        if (inserted != EditResult::done) return false;
         window.changed();
         // Lines are not wrapped: the bell only tells that the line reached the right margin.
         const LineEntry& line = record.index[record.current_line];
-        if (!state.windows.split_view && text_length(document_text(editor, record), line) == state.margins.right) {
+        const std::uint16_t length = text_length(document.text, line);
+        if (!state.windows.split_view && length == state.margins.right) {
             window.show();
             margin_bell(editor);
         }

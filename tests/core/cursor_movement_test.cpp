@@ -69,7 +69,7 @@ void load(test_support::TestEditor& t, Doc doc) {
     switch (doc) {
         case Doc::empty:
             t.give_document("");
-            build_empty_document(document_text(t.editor, record), record);
+            build_empty_document(document_text(t.editor.machine, record), record);
             break;
         case Doc::mixed:
             t.give_document(mixed_document());
@@ -107,7 +107,7 @@ struct Snapshot {
 
 Snapshot snapshot(test_support::TestEditor& t) {
     const WindowRecord& record = t.editor.state.active;
-    const std::span<std::uint8_t> text = document_text(t.editor, record);
+    const std::span<std::uint8_t> text = document_text(t.editor.machine, record);
     return Snapshot{{text.begin(), text.begin() + record.byte_count},
                     {record.index, record.index + record.line_count}};
 }
@@ -318,7 +318,7 @@ TEST(CursorMovement, end_always_leaves_the_cursor_visible_right_after_the_text) 
         set_window(t.editor.state, window);
         const WindowGeometry geometry = t.editor.state.windows.geometry;
         const WindowRecord& record = t.editor.state.active;
-        const std::span<std::uint8_t> text = document_text(t.editor, record);
+        const std::span<std::uint8_t> text = document_text(t.editor.machine, record);
         for (std::uint8_t row = 2; row < 2 + mixed_lines; ++row) {
             for (const std::uint16_t scroll : scrolls) {
                 SCOPED_TRACE(testing::Message() << "window " << static_cast<int>(window) << ", row " << int{row}

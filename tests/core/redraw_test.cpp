@@ -439,7 +439,7 @@ TEST_F(RedrawTest, lines_outside_the_store_are_never_read) {
     t.give_document("AB");
     WindowRecord& record = t.editor.state.active;
     // An entry reaching past the end of the store shows only the bytes inside it.
-    document_text(t.editor, record)[document_store_bytes - 1] = 'Z';
+    document_text(t.editor.machine, record)[document_store_bytes - 1] = 'Z';
     record.index[1] = LineEntry{static_cast<std::uint16_t>(document_store_bytes - 1), 300};
     record.line_count = 2;
     redraw(t.editor);

@@ -50,7 +50,7 @@ struct LoadRun : test_support::TestEditor {
         editor.state.start.new_document = true;
     }
     std::string text(std::size_t length) {
-        const auto bytes = document_text(editor, editor.state.active).first(length);
+        const auto bytes = document_text(editor.machine, editor.state.active).first(length);
         return {bytes.begin(), bytes.end()};
     }
     // The split view, with the right window active and the screen save area in place.

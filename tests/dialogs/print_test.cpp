@@ -64,7 +64,7 @@ TEST(Print, a_document_is_printed_whole_and_left_unchanged) {
     std::string text;
     for (int line = 0; line < 2000; ++line) text += "line " + std::to_string(line) + "\r\n";
     PrintRun run(text);
-    const std::span<const std::uint8_t> store = document_text(run.editor, run.editor.state.active);
+    const std::span<const std::uint8_t> store = document_text(run.editor.machine, run.editor.state.active);
     const std::vector<std::uint8_t> before(store.begin(), store.end());
     print_file(run.editor);
     EXPECT_EQ(run.printed(), text.substr(0, text.size() - 2) + std::string(trailer));
@@ -93,7 +93,8 @@ TEST(Print, a_printer_not_ready_or_nothing_to_print_shows_the_printer_error_and_
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
         PrintRun run(c.document);
-        if (c.empty_document) build_empty_document(document_text(run.editor, run.editor.state.active), run.editor.state.active);
+        WindowRecord& active = run.editor.state.active;
+        if (c.empty_document) build_empty_document(document_text(run.editor.machine, active), active);
         run.machine.set_printer_status(c.status);
         run.machine.set_printer_fails(c.printer_fails);
         run.machine.video().set_cell(12, 33, {'X', 0x1E});  // the cursor's cell gives the box background

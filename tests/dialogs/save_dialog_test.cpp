@@ -102,7 +102,8 @@ TEST(SaveDialog, the_file_holds_the_text_up_to_its_first_eof_without_trailing_bl
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
         SaveRun run("OUT.TXT", c.document);
-        if (c.empty_document) build_empty_document(document_text(run.editor, run.editor.state.active), run.editor.state.active);
+        WindowRecord& active = run.editor.state.active;
+        if (c.empty_document) build_empty_document(document_text(run.editor.machine, active), active);
         run.machine.press(keys::enter);
 
         EXPECT_EQ(save_file(run.editor), Next::redraw);

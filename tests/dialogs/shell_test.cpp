@@ -221,7 +221,7 @@ TEST(Shell, the_page_mapping_is_saved_under_the_mapped_documents_handle_and_rest
         ASSERT_TRUE(memory.ems_in_use);
         ASSERT_TRUE(test_support::give_second_document(run.editor));
         ASSERT_TRUE(memory.ems_flags & ems_flag::second_in_ems);
-        if (second_mapped) switch_page_maps(run.editor);
+        if (second_mapped) switch_page_maps(run.editor.machine, run.editor.state.memory);
         ASSERT_EQ((memory.ems_flags & ems_flag::second_mapped) != 0, second_mapped);
         mark_frame(ems, 0x10);
 

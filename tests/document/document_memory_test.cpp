@@ -22,6 +22,15 @@ constexpr std::uint8_t refused_by_manager = platform::ems_status::software_malfu
 
 enum class Store { none, expanded, conventional };
 
+// The first document's set-up as the start-up runs it, the second's as the first Alt+W does.
+bool set_up_first(Editor& editor) {
+    return set_up_first_document(editor.machine, editor.state.memory, editor.state.active);
+}
+bool set_up_second(Editor& editor) {
+    EditorState& state = editor.state;
+    return set_up_second_document(editor.machine, state.memory, state.windows.right_record, state.second_index.data());
+}
+
 Store store_of(const WindowRecord& record) {
     if (record.text_segment == 0) return Store::none;
     return record.text_segment == ExpandedMemory::frame_segment ? Store::expanded : Store::conventional;
@@ -29,7 +38,7 @@ Store store_of(const WindowRecord& record) {
 
 // Reads `text` into the record's store and indexes it, as the document start sequence does.
 void load(Editor& editor, WindowRecord& record, const std::string& text) {
-    const std::span<std::uint8_t> store = document_text(editor, record);
+    const std::span<std::uint8_t> store = document_text(editor.machine, record);
     ASSERT_EQ(store.size(), document_store_bytes);
     std::copy(text.begin(), text.end(), store.begin());
     build_index_from_text(store, static_cast<std::uint32_t>(text.size()), record);
@@ -37,7 +46,7 @@ void load(Editor& editor, WindowRecord& record, const std::string& text) {
 
 // The record's text as its store shows it now, terminators included.
 std::string text_of(Editor& editor, const WindowRecord& record) {
-    const std::span<std::uint8_t> store = document_text(editor, record);
+    const std::span<std::uint8_t> store = document_text(editor.machine, record);
     if (store.size() < record.byte_count) return "<no store>";
     return std::string(store.begin(), store.begin() + record.byte_count);
 }
@@ -108,17 +117,17 @@ TEST(DocumentMemory, each_set_up_path_places_the_documents_and_sets_the_flags) {
         const MemoryState& memory = editor.state.memory;
         path.prepare(t);
 
-        ASSERT_TRUE(set_up_first_document(editor));
+        ASSERT_TRUE(set_up_first(editor));
         EXPECT_EQ(memory.ems_flags, path.first_flags);
         EXPECT_EQ(memory.ems_in_use, path.ems_in_use);
         EXPECT_EQ(store_of(editor.state.active), path.ems_in_use ? Store::expanded : Store::conventional);
-        EXPECT_EQ(document_text(editor, editor.state.active).size(), document_store_bytes);
+        EXPECT_EQ(document_text(editor.machine, editor.state.active).size(), document_store_bytes);
         EXPECT_EQ(t.machine.console_text(), "");
         draw_memory_label(editor);
         EXPECT_EQ(t.machine.text(23, 47, 10), path.ems_in_use ? "EMS MEMORY" : "LOW RAM   ");
         load(editor, editor.state.active, "first\r\n");
 
-        ASSERT_TRUE(set_up_second_document(editor));
+        ASSERT_TRUE(set_up_second(editor));
         EXPECT_EQ(memory.ems_flags, path.both_flags);
         EXPECT_EQ(store_of(editor.state.windows.right_record), path.second);
         EXPECT_EQ(t.machine.ems().handles_in_use(), path.handles);
@@ -126,13 +135,13 @@ TEST(DocumentMemory, each_set_up_path_places_the_documents_and_sets_the_flags) {
         // The first document is what the frame shows after the second one's set-up.
         EXPECT_EQ(text_of(editor, editor.state.active), "first\r\n\r\n");
 
-        switch_page_maps(editor);
+        switch_page_maps(editor.machine, editor.state.memory);
         const WindowRecord& right = editor.state.windows.right_record;
         EXPECT_EQ(right.index, editor.state.second_index.data());
         EXPECT_EQ(right.line_count, 40);
         EXPECT_EQ(right.byte_count, 80u);
         EXPECT_EQ(text_of(editor, right), forty_empty_lines());
-        EXPECT_EQ(check_invariants(document_text(editor, right), right), std::nullopt);
+        EXPECT_EQ(check_invariants(document_text(editor.machine, right), right), std::nullopt);
     }
 }
 
@@ -140,20 +149,20 @@ TEST(DocumentMemory, documents_sharing_the_frame_keep_their_text_across_switches
     EditorOnTestMachine t;
     Editor& editor = t.editor;
     const MemoryState& memory = editor.state.memory;
-    ASSERT_TRUE(set_up_first_document(editor));
+    ASSERT_TRUE(set_up_first(editor));
     load(editor, editor.state.active, "first document");
-    ASSERT_TRUE(set_up_second_document(editor));
+    ASSERT_TRUE(set_up_second(editor));
     EXPECT_EQ(memory.ems_flags & ems_flag::second_mapped, 0);
 
-    switch_page_maps(editor);
+    switch_page_maps(editor.machine, editor.state.memory);
     EXPECT_NE(memory.ems_flags & ems_flag::second_mapped, 0);
     load(editor, editor.state.windows.right_record, "the second");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        switch_page_maps(editor);
+        switch_page_maps(editor.machine, editor.state.memory);
         EXPECT_EQ(memory.ems_flags & ems_flag::second_mapped, 0);
         EXPECT_EQ(text_of(editor, editor.state.active), "first document\r\n");
-        switch_page_maps(editor);
+        switch_page_maps(editor.machine, editor.state.memory);
         EXPECT_NE(memory.ems_flags & ems_flag::second_mapped, 0);
         EXPECT_EQ(text_of(editor, editor.state.windows.right_record), "the second\r\n");
     }
@@ -162,17 +171,17 @@ TEST(DocumentMemory, documents_sharing_the_frame_keep_their_text_across_switches
 TEST(DocumentMemory, switching_maps_the_right_pages_when_the_manager_refuses_saved_contexts) {
     EditorOnTestMachine t;
     Editor& editor = t.editor;
-    ASSERT_TRUE(set_up_first_document(editor));
+    ASSERT_TRUE(set_up_first(editor));
     load(editor, editor.state.active, "first");
-    ASSERT_TRUE(set_up_second_document(editor));
-    switch_page_maps(editor);
+    ASSERT_TRUE(set_up_second(editor));
+    switch_page_maps(editor.machine, editor.state.memory);
     load(editor, editor.state.windows.right_record, "second");
 
     t.machine.ems().force_status(Function::page_map_context, 0x80);
-    switch_page_maps(editor);
+    switch_page_maps(editor.machine, editor.state.memory);
     EXPECT_EQ(editor.state.memory.ems_flags & ems_flag::second_mapped, 0);
     EXPECT_EQ(text_of(editor, editor.state.active), "first\r\n");
-    switch_page_maps(editor);
+    switch_page_maps(editor.machine, editor.state.memory);
     EXPECT_NE(editor.state.memory.ems_flags & ems_flag::second_mapped, 0);
     EXPECT_EQ(text_of(editor, editor.state.windows.right_record), "second\r\n");
 }
@@ -180,13 +189,13 @@ TEST(DocumentMemory, switching_maps_the_right_pages_when_the_manager_refuses_sav
 TEST(DocumentMemory, a_second_document_outside_the_frame_never_changes_the_mapping) {
     EditorOnTestMachine t({6});
     Editor& editor = t.editor;
-    ASSERT_TRUE(set_up_first_document(editor));
+    ASSERT_TRUE(set_up_first(editor));
     load(editor, editor.state.active, "first");
-    ASSERT_TRUE(set_up_second_document(editor));
+    ASSERT_TRUE(set_up_second(editor));
     load(editor, editor.state.windows.right_record, "second");
     const std::uint8_t flags = editor.state.memory.ems_flags;
 
-    for (int i = 0; i < 3; ++i) switch_page_maps(editor);
+    for (int i = 0; i < 3; ++i) switch_page_maps(editor.machine, editor.state.memory);
     EXPECT_EQ(editor.state.memory.ems_flags, flags);
     EXPECT_EQ(text_of(editor, editor.state.active), "first\r\n");
     EXPECT_EQ(text_of(editor, editor.state.windows.right_record), "second\r\n");
@@ -197,7 +206,7 @@ TEST(DocumentMemory, the_first_store_needs_64_kilobytes_of_conventional_memory) 
         SCOPED_TRACE(kilobytes);
         EditorOnTestMachine t({0, kilobytes});
         const bool enough = kilobytes >= 64;
-        EXPECT_EQ(set_up_first_document(t.editor), enough);
+        EXPECT_EQ(set_up_first(t.editor), enough);
         EXPECT_EQ(t.editor.state.memory.allocation_failed, !enough);
         EXPECT_EQ(t.machine.console_text(), enough ? "" : "Not enough memory to load");
         EXPECT_EQ(store_of(t.editor.state.active), enough ? Store::conventional : Store::none);
@@ -225,10 +234,10 @@ TEST(DocumentMemory, a_failed_second_set_up_gives_back_what_it_got_and_leaves_th
         EditorOnTestMachine t(c.size);
         Editor& editor = t.editor;
         if (c.refuse_expanded_memory) editor.state.memory.ems_flags = ems_flag::refused;
-        ASSERT_TRUE(set_up_first_document(editor));
+        ASSERT_TRUE(set_up_first(editor));
         load(editor, editor.state.active, "keep me\r\n");
 
-        EXPECT_FALSE(set_up_second_document(editor));
+        EXPECT_FALSE(set_up_second(editor));
         const MemoryState& memory = editor.state.memory;
         EXPECT_TRUE(memory.allocation_failed);
         EXPECT_EQ(memory.ems_flags, c.flags);
@@ -236,8 +245,9 @@ TEST(DocumentMemory, a_failed_second_set_up_gives_back_what_it_got_and_leaves_th
         EXPECT_EQ(t.machine.conventional_memory().blocks_in_use(), c.blocks);
         EXPECT_EQ(store_of(editor.state.windows.right_record), Store::none);
         EXPECT_EQ(text_of(editor, editor.state.active), "keep me\r\n\r\n");
-        EXPECT_EQ(check_invariants(document_text(editor, editor.state.active), editor.state.active), std::nullopt);
-        EXPECT_TRUE(screen_save_area(editor).empty());
+        const WindowRecord& active = editor.state.active;
+        EXPECT_EQ(check_invariants(document_text(editor.machine, active), active), std::nullopt);
+        EXPECT_TRUE(screen_save_area(editor.machine, editor.state.memory).empty());
     }
 }
 
@@ -247,11 +257,11 @@ TEST(DocumentMemory, manager_errors_at_the_second_set_up_put_it_in_conventional_
         SCOPED_TRACE(static_cast<int>(function));
         EditorOnTestMachine t;
         Editor& editor = t.editor;
-        ASSERT_TRUE(set_up_first_document(editor));
+        ASSERT_TRUE(set_up_first(editor));
         load(editor, editor.state.active, "first");
         t.machine.ems().force_status(function, 0x80);
 
-        ASSERT_TRUE(set_up_second_document(editor));
+        ASSERT_TRUE(set_up_second(editor));
         EXPECT_EQ(editor.state.memory.ems_flags, 0x07);
         EXPECT_EQ(store_of(editor.state.windows.right_record), Store::conventional);
         EXPECT_EQ(t.machine.ems().handles_in_use(), 1u);
@@ -266,12 +276,12 @@ TEST(DocumentMemory, release_leaves_no_handles_and_no_blocks) {
         EditorOnTestMachine t(path.size);
         Editor& editor = t.editor;
         path.prepare(t);
-        ASSERT_TRUE(set_up_first_document(editor));
-        ASSERT_TRUE(set_up_second_document(editor));
+        ASSERT_TRUE(set_up_first(editor));
+        ASSERT_TRUE(set_up_second(editor));
         editor.state.memory.second_present = true;
 
         for (int twice = 0; twice < 2; ++twice) {
-            release_document_memory(editor);
+            release_document_memory(editor.machine, editor.state.memory);
             EXPECT_EQ(t.machine.ems().handles_in_use(), 0u);
             EXPECT_EQ(t.machine.ems().pages_in_use(), 0);
             EXPECT_EQ(t.machine.conventional_memory().blocks_in_use(), 0u);
@@ -283,11 +293,11 @@ TEST(DocumentMemory, release_leaves_no_handles_and_no_blocks) {
 TEST(DocumentMemory, the_expanded_memory_half_of_the_release_leaves_conventional_blocks) {
     EditorOnTestMachine t({4});
     Editor& editor = t.editor;
-    ASSERT_TRUE(set_up_first_document(editor));
-    ASSERT_TRUE(set_up_second_document(editor));
+    ASSERT_TRUE(set_up_first(editor));
+    ASSERT_TRUE(set_up_second(editor));
     ASSERT_EQ(t.machine.conventional_memory().blocks_in_use(), 2u);
 
-    release_expanded_memory(editor);
+    release_expanded_memory(editor.machine, editor.state.memory);
     EXPECT_EQ(t.machine.ems().handles_in_use(), 0u);
     EXPECT_EQ(t.machine.conventional_memory().blocks_in_use(), 2u);
     EXPECT_EQ(editor.state.memory.ems_flags & ems_flag::first_pages, 0);
@@ -296,11 +306,11 @@ TEST(DocumentMemory, the_expanded_memory_half_of_the_release_leaves_conventional
 TEST(DocumentMemory, a_handle_the_manager_will_not_release_is_abandoned) {
     EditorOnTestMachine t;
     Editor& editor = t.editor;
-    ASSERT_TRUE(set_up_first_document(editor));
-    ASSERT_TRUE(set_up_second_document(editor));
+    ASSERT_TRUE(set_up_first(editor));
+    ASSERT_TRUE(set_up_second(editor));
     t.machine.ems().force_status(Function::release, 0x80);
 
-    release_document_memory(editor);
+    release_document_memory(editor.machine, editor.state.memory);
     EXPECT_EQ(editor.state.memory.ems_flags & (ems_flag::first_pages | ems_flag::second_pages), 0);
     EXPECT_EQ(t.machine.ems().handles_in_use(), 2u);
     EXPECT_EQ(t.machine.conventional_memory().blocks_in_use(), 0u);
@@ -309,13 +319,14 @@ TEST(DocumentMemory, a_handle_the_manager_will_not_release_is_abandoned) {
 TEST(DocumentMemory, screen_save_area_lies_in_the_second_block_once_the_second_document_is_present) {
     EditorOnTestMachine t;
     Editor& editor = t.editor;
-    EXPECT_TRUE(screen_save_area(editor).empty());
-    ASSERT_TRUE(set_up_first_document(editor));
-    ASSERT_TRUE(set_up_second_document(editor));
-    EXPECT_TRUE(screen_save_area(editor).empty());  // until Alt+W marks the document present
+    EXPECT_TRUE(screen_save_area(editor.machine, editor.state.memory).empty());
+    ASSERT_TRUE(set_up_first(editor));
+    ASSERT_TRUE(set_up_second(editor));
+    // Until Alt+W marks the document present.
+    EXPECT_TRUE(screen_save_area(editor.machine, editor.state.memory).empty());
 
     editor.state.memory.second_present = true;
-    const std::span<std::uint8_t> area = screen_save_area(editor);
+    const std::span<std::uint8_t> area = screen_save_area(editor.machine, editor.state.memory);
     const std::span<std::uint8_t> block = t.machine.conventional_memory().block(editor.state.memory.second_block);
     ASSERT_EQ(block.size(), std::size_t{second_block_paragraphs} * 16);
     EXPECT_EQ(area.size(), 4000u);
@@ -324,8 +335,8 @@ TEST(DocumentMemory, screen_save_area_lies_in_the_second_block_once_the_second_d
 
 TEST(DocumentMemory, a_record_without_a_store_has_no_text) {
     EditorOnTestMachine t;
-    EXPECT_TRUE(document_text(t.editor, t.editor.state.active).empty());
-    EXPECT_TRUE(document_text(t.editor, t.editor.state.windows.right_record).empty());
+    EXPECT_TRUE(document_text(t.editor.machine, t.editor.state.active).empty());
+    EXPECT_TRUE(document_text(t.editor.machine, t.editor.state.windows.right_record).empty());
 }
 
 }  // namespace

@@ -7,15 +7,17 @@
 
 #include "core/cursor_locate.h"
 #include "support/edited_document.h"
+#include "platform/assertion.h"
 
 namespace wup {
 namespace {
 
 using test_support::EditedDocument;
 
-using Primitive = bool (*)(Editor&);
+using Primitive = EditResult (*)(Editor&);
 
 std::uint32_t tail(Editor& e, std::uint32_t offset) { return tail_length(e.state.active, offset); }
+DocumentView doc(Editor& e) { return document_view(e.machine, e.state.active); }
 
 struct PrimitiveCase {
     const char* name;
@@ -34,46 +36,45 @@ const std::string lone_cr_first = "ab\rcd\r\nq";
 TEST(EditingPrimitives, each_primitive_moves_the_text_and_keeps_the_index_in_step) {
     const PrimitiveCase cases[] = {
         {"insert character inside a line", three_lines, 1,
-         [](Editor& e) { return insert_character(e, 6, tail(e, 6), 'X'); }, "abc\r\nxXyz\r\nq\r\n", {5, 6, 3}},
+         [](Editor& e) { return insert_character(doc(e), 6, tail(e, 6), 'X'); }, "abc\r\nxXyz\r\nq\r\n", {5, 6, 3}},
         {"insert character at the text's end", three_lines, 1,
-         [](Editor& e) { return insert_character(e, 8, tail(e, 8), 'X'); }, "abc\r\nxyzX\r\nq\r\n", {5, 6, 3}},
-        {"delete character", three_lines, 1, [](Editor& e) { return delete_character(e, 5, tail(e, 5)); },
+         [](Editor& e) { return insert_character(doc(e), 8, tail(e, 8), 'X'); }, "abc\r\nxyzX\r\nq\r\n", {5, 6, 3}},
+        {"delete character", three_lines, 1, [](Editor& e) { return delete_character(doc(e), 5, tail(e, 5)); },
          "abc\r\nyz\r\nq\r\n", {5, 4, 3}},
-        {"pad and insert by 3", three_lines, 1, [](Editor& e) { return pad_and_insert(e, 8, tail(e, 8), 3, 'X'); },
+        {"pad and insert by 3", three_lines, 1, [](Editor& e) { return pad_and_insert(doc(e), 8, tail(e, 8), 3, 'X'); },
          "abc\r\nxyz  X\r\nq\r\n", {5, 8, 3}},
         {"pad and insert by 1 appends", three_lines, 1,
-         [](Editor& e) { return pad_and_insert(e, 8, tail(e, 8), 1, 'X'); }, "abc\r\nxyzX\r\nq\r\n", {5, 6, 3}},
+         [](Editor& e) { return pad_and_insert(doc(e), 8, tail(e, 8), 1, 'X'); }, "abc\r\nxyzX\r\nq\r\n", {5, 6, 3}},
         {"split line with left margin 3", three_lines, 1,
-         [](Editor& e) {
-             e.state.margins.left = 3;
-             return split_line(e, 6, 1, tail(e, 6));
-         },
+         [](Editor& e) { return split_line(doc(e), 6, 1, tail(e, 6), 3); },
          "abc\r\nx\r\n  yz\r\nq\r\n", {5, 3, 6, 3}},
-        {"split line at its start", three_lines, 1, [](Editor& e) { return split_line(e, 5, 0, tail(e, 5)); },
+        {"split line at its start", three_lines, 1, [](Editor& e) { return split_line(doc(e), 5, 0, tail(e, 5), 1); },
          "abc\r\n\r\nxyz\r\nq\r\n", {5, 2, 5, 3}},
-        {"split line at its end", three_lines, 0, [](Editor& e) { return split_line(e, 3, 3, tail(e, 3)); },
+        {"split line at its end", three_lines, 0, [](Editor& e) { return split_line(doc(e), 3, 3, tail(e, 3), 1); },
          "abc\r\n\r\nxyz\r\nq\r\n", {5, 2, 5, 3}},
-        {"join lines", three_lines, 0, [](Editor& e) { return join_lines(e, 3, tail(e, 3)); }, "abcxyz\r\nq\r\n",
+        {"join lines", three_lines, 0, [](Editor& e) { return join_lines(doc(e), 3, tail(e, 3)); }, "abcxyz\r\nq\r\n",
          {8, 3}},
-        {"delete line", three_lines, 1, [](Editor& e) { return delete_line(e, 5, tail(e, 5)); }, "abc\r\nq\r\n",
+        {"delete line", three_lines, 1, [](Editor& e) { return delete_line(doc(e), 5, tail(e, 5)); }, "abc\r\nq\r\n",
          {5, 3}},
-        {"delete line 0", three_lines, 0, [](Editor& e) { return delete_line(e, 0, tail(e, 0)); }, "xyz\r\nq\r\n",
+        {"delete line 0", three_lines, 0, [](Editor& e) { return delete_line(doc(e), 0, tail(e, 0)); }, "xyz\r\nq\r\n",
          {5, 3}},
         {"lone CR: insert character before the CR", lone_cr_first, 0,
-         [](Editor& e) { return insert_character(e, 2, tail(e, 2), 'X'); }, "abX\rcd\r\nq\r\n", {4, 4, 3}},
-        {"lone CR: delete character", lone_cr_first, 0, [](Editor& e) { return delete_character(e, 1, tail(e, 1)); },
+         [](Editor& e) { return insert_character(doc(e), 2, tail(e, 2), 'X'); }, "abX\rcd\r\nq\r\n", {4, 4, 3}},
+        {"lone CR: delete character", lone_cr_first, 0,
+         [](Editor& e) { return delete_character(doc(e), 1, tail(e, 1)); },
          "a\rcd\r\nq\r\n", {2, 4, 3}},
         {"lone CR: pad and insert keeps the one-byte terminator", lone_cr_first, 0,
-         [](Editor& e) { return pad_and_insert(e, 2, tail(e, 2), 2, 'X'); }, "ab X\rcd\r\nq\r\n", {5, 4, 3}},
+         [](Editor& e) { return pad_and_insert(doc(e), 2, tail(e, 2), 2, 'X'); }, "ab X\rcd\r\nq\r\n", {5, 4, 3}},
         {"lone CR: split gives the CR to the new line", lone_cr_first, 0,
-         [](Editor& e) { return split_line(e, 1, 1, tail(e, 1)); }, "a\r\nb\rcd\r\nq\r\n", {3, 2, 4, 3}},
+         [](Editor& e) { return split_line(doc(e), 1, 1, tail(e, 1), 1); }, "a\r\nb\rcd\r\nq\r\n", {3, 2, 4, 3}},
         {"lone CR: join removes the CR alone", lone_cr_first, 0,
-         [](Editor& e) { return join_lines(e, 2, tail(e, 2)); }, "abcd\r\nq\r\n", {6, 3}},
-        {"lone CR: join onto a lone CR line", "ab\r\ncd\rq", 0, [](Editor& e) { return join_lines(e, 2, tail(e, 2)); },
+         [](Editor& e) { return join_lines(doc(e), 2, tail(e, 2)); }, "abcd\r\nq\r\n", {6, 3}},
+        {"lone CR: join onto a lone CR line", "ab\r\ncd\rq", 0,
+         [](Editor& e) { return join_lines(doc(e), 2, tail(e, 2)); },
          "abcd\rq\r\n", {5, 3}},
-        {"lone CR: delete line", lone_cr_first, 0, [](Editor& e) { return delete_line(e, 0, tail(e, 0)); },
+        {"lone CR: delete line", lone_cr_first, 0, [](Editor& e) { return delete_line(doc(e), 0, tail(e, 0)); },
          "cd\r\nq\r\n", {4, 3}},
-        {"a line of a lone CR only joins", "a\r\rb", 1, [](Editor& e) { return join_lines(e, 2, tail(e, 2)); },
+        {"a line of a lone CR only joins", "a\r\rb", 1, [](Editor& e) { return join_lines(doc(e), 2, tail(e, 2)); },
          "a\rb\r\n", {2, 3}},
     };
     for (const PrimitiveCase& c : cases) {
@@ -81,7 +82,7 @@ TEST(EditingPrimitives, each_primitive_moves_the_text_and_keeps_the_index_in_ste
         EditedDocument t;
         t.give_document(c.document);
         t.editor.state.active.current_line = c.current_line;
-        EXPECT_TRUE(c.primitive(t.editor));
+        EXPECT_EQ(c.primitive(t.editor), EditResult::done);
         t.expect_invariants();
         EXPECT_EQ(t.text(), c.text);
         EXPECT_EQ(t.editor.state.active.byte_count, c.text.size());
@@ -96,43 +97,58 @@ TEST(EditingPrimitives, arguments_that_do_not_fit_the_current_line_change_nothin
         Primitive primitive;
     };
     const Refusal cases[] = {
-        {"a tail that does not reach the byte count", 1, [](Editor& e) { return insert_character(e, 6, 3, 'X'); }},
-        {"an offset beyond the byte count", 1, [](Editor& e) { return delete_character(e, 99, 0); }},
-        {"insert between CR and LF", 0, [](Editor& e) { return insert_character(e, 4, tail(e, 4), 'X'); }},
-        {"insert into the next line", 0, [](Editor& e) { return insert_character(e, 6, tail(e, 6), 'X'); }},
-        {"delete the terminator", 0, [](Editor& e) { return delete_character(e, 3, tail(e, 3)); }},
-        {"pad and insert inside the text", 0, [](Editor& e) { return pad_and_insert(e, 2, tail(e, 2), 1, 'X'); }},
-        {"pad and insert by 0", 0, [](Editor& e) { return pad_and_insert(e, 3, tail(e, 3), 0, 'X'); }},
-        {"split at a column that is not the offset's", 0, [](Editor& e) { return split_line(e, 1, 2, tail(e, 1)); }},
+        {"a tail that does not reach the byte count", 1, [](Editor& e) { return insert_character(doc(e), 6, 3, 'X'); }},
+        {"an offset beyond the byte count", 1, [](Editor& e) { return delete_character(doc(e), 99, 0); }},
+        {"insert between CR and LF", 0, [](Editor& e) { return insert_character(doc(e), 4, tail(e, 4), 'X'); }},
+        {"insert into the next line", 0, [](Editor& e) { return insert_character(doc(e), 6, tail(e, 6), 'X'); }},
+        {"delete the terminator", 0, [](Editor& e) { return delete_character(doc(e), 3, tail(e, 3)); }},
+        {"pad and insert inside the text", 0, [](Editor& e) { return pad_and_insert(doc(e), 2, tail(e, 2), 1, 'X'); }},
+        {"pad and insert by 0", 0, [](Editor& e) { return pad_and_insert(doc(e), 3, tail(e, 3), 0, 'X'); }},
+        {"split at a column that is not the offset's", 0,
+         [](Editor& e) { return split_line(doc(e), 1, 2, tail(e, 1), 1); }},
         {"split with left margin 0", 0,
-         [](Editor& e) {
-             e.state.margins.left = 0;
-             return split_line(e, 1, 1, tail(e, 1));
-         }},
-        {"join away from the terminator", 0, [](Editor& e) { return join_lines(e, 2, tail(e, 2)); }},
-        {"join on the last line", 2, [](Editor& e) { return join_lines(e, 11, tail(e, 11)); }},
-        {"delete line from inside it", 1, [](Editor& e) { return delete_line(e, 6, tail(e, 6)); }},
-        {"delete the last line", 2, [](Editor& e) { return delete_line(e, 10, tail(e, 10)); }},
-        {"a current line below the last", 3, [](Editor& e) { return insert_character(e, 13, 0, 'X'); }},
+         [](Editor& e) { return split_line(doc(e), 1, 1, tail(e, 1), 0); }},
+        {"join away from the terminator", 0, [](Editor& e) { return join_lines(doc(e), 2, tail(e, 2)); }},
+        {"join on the last line", 2, [](Editor& e) { return join_lines(doc(e), 11, tail(e, 11)); }},
+        {"delete line from inside it", 1, [](Editor& e) { return delete_line(doc(e), 6, tail(e, 6)); }},
+        {"delete the last line", 2, [](Editor& e) { return delete_line(doc(e), 10, tail(e, 10)); }},
+        {"a current line below the last", 3, [](Editor& e) { return insert_character(doc(e), 13, 0, 'X'); }},
         {"a record without a store", 0,
          [](Editor& e) {
              const std::uint16_t store = e.state.active.text_segment;
              e.state.active.text_segment = 0;
-             const bool done = insert_character(e, 0, tail(e, 0), 'X');
+             const EditResult result = insert_character(doc(e), 0, tail(e, 0), 'X');
              e.state.active.text_segment = store;
-             return done;
+             return result;
          }},
     };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
         EditedDocument t;
         t.give_document(three_lines);
         t.editor.state.active.current_line = c.current_line;
-        EXPECT_FALSE(c.primitive(t.editor));
-        t.expect_invariants();
-        EXPECT_EQ(t.text(), three_lines + "\r\n");
-        EXPECT_EQ(t.line_lengths(), (std::vector<std::uint16_t>{5, 5, 3}));
+        // No correct caller asks for these: where assertions are checked, the program stops.
+        if constexpr (platform::assertions_active) {
+            EXPECT_DEATH(c.primitive(t.editor), "assertion failed");
+        } else {
+            EXPECT_EQ(c.primitive(t.editor), EditResult::refused);
+            t.expect_invariants();
+            EXPECT_EQ(t.text(), three_lines + "\r\n");
+            EXPECT_EQ(t.line_lengths(), (std::vector<std::uint16_t>{5, 5, 3}));
+        }
     }
+}
+
+TEST(EditingPrimitives, an_index_torn_beyond_the_current_line_stops_the_program_after_the_edit) {
+    if constexpr (!platform::assertions_active) GTEST_SKIP() << "assertions are not checked in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EditedDocument t;
+    t.give_document(three_lines);
+    t.editor.state.active.index[2].offset = 11;  // one past where line 1 ends
+    t.editor.state.active.current_line = 0;
+    EXPECT_DEATH(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'),
+                 "assertion failed: !fault \\(line 2: offset 12, expected 11\\)");
 }
 
 TEST(EditingPrimitives, nothing_grows_past_the_65536_bytes_of_the_store) {
@@ -141,18 +157,18 @@ TEST(EditingPrimitives, nothing_grows_past_the_65536_bytes_of_the_store) {
     WindowRecord& record = t.editor.state.active;
     record.current_line = 0;
     // The primitives leave the edit size limit to their callers: this fills the store.
-    ASSERT_TRUE(pad_and_insert(t.editor, 3, tail(t.editor, 3), 65536 - 64002, 'X'));
+    ASSERT_EQ(pad_and_insert(doc(t.editor), 3, tail(t.editor, 3), 65536 - 64002, 'X'), EditResult::done);
     EXPECT_EQ(record.byte_count, 65536u);
     t.expect_invariants();
 
     const std::string full = t.text();
-    EXPECT_FALSE(insert_character(t.editor, 0, tail(t.editor, 0), 'X'));
-    EXPECT_FALSE(pad_and_insert(t.editor, 1537, tail(t.editor, 1537), 1, 'X'));
-    EXPECT_FALSE(split_line(t.editor, 0, 0, tail(t.editor, 0)));
+    EXPECT_EQ(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'), EditResult::no_room);
+    EXPECT_EQ(pad_and_insert(doc(t.editor), 1537, tail(t.editor, 1537), 1, 'X'), EditResult::no_room);
+    EXPECT_EQ(split_line(doc(t.editor), 0, 0, tail(t.editor, 0), 1), EditResult::no_room);
     EXPECT_EQ(t.text(), full);
     t.expect_invariants();
 
-    EXPECT_TRUE(delete_character(t.editor, 0, tail(t.editor, 0)));
+    EXPECT_EQ(delete_character(doc(t.editor), 0, tail(t.editor, 0)), EditResult::done);
     EXPECT_EQ(record.byte_count, 65535u);
     t.expect_invariants();
 }
@@ -162,12 +178,12 @@ TEST(EditingPrimitives, a_line_grows_no_longer_than_its_16_bit_length_holds) {
     t.give_document(std::string(64000, 'a'));  // one line of 64002 bytes, the last
     WindowRecord& record = t.editor.state.active;
     record.current_line = 0;
-    ASSERT_TRUE(pad_and_insert(t.editor, 64000, tail(t.editor, 64000), 1533, 'X'));
+    ASSERT_EQ(pad_and_insert(doc(t.editor), 64000, tail(t.editor, 64000), 1533, 'X'), EditResult::done);
     EXPECT_EQ(record.index[0].length, 65535);
 
     // The store still has a byte to spare, the line's length field has not.
-    EXPECT_FALSE(insert_character(t.editor, 0, tail(t.editor, 0), 'X'));
-    EXPECT_FALSE(pad_and_insert(t.editor, 65533, tail(t.editor, 65533), 1, 'X'));
+    EXPECT_EQ(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'), EditResult::no_room);
+    EXPECT_EQ(pad_and_insert(doc(t.editor), 65533, tail(t.editor, 65533), 1, 'X'), EditResult::no_room);
     EXPECT_EQ(record.byte_count, 65535u);
     t.expect_invariants();
 }
@@ -177,8 +193,7 @@ TEST(EditingPrimitives, the_lines_after_the_change_move_by_the_bytes_added_or_re
     t.give_document("ab\r\ncd\r\nef\r\ngh");
     WindowRecord& record = t.editor.state.active;
     record.current_line = 0;
-    t.editor.state.margins.left = 4;
-    ASSERT_TRUE(split_line(t.editor, 1, 1, tail(t.editor, 1)));
+    ASSERT_EQ(split_line(doc(t.editor), 1, 1, tail(t.editor, 1), 4), EditResult::done);
     std::vector<std::uint16_t> offsets;
     for (std::size_t i = 0; i < record.line_count; ++i) offsets.push_back(record.index[i].offset);
     EXPECT_EQ(offsets, (std::vector<std::uint16_t>{0, 3, 9, 13, 17}));

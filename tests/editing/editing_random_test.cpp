@@ -129,7 +129,7 @@ TEST(RandomEditing, random_keys_keep_the_index_true_and_every_byte_inside_the_st
     std::fill(guard.begin(), guard.end(), guard_byte);
     const std::vector<std::uint8_t> untouched_guard(guard.begin(), guard.end());
     t.give_document("");
-    const std::span<std::uint8_t> store = document_text(t.editor, t.editor.state.active);
+    const std::span<std::uint8_t> store = document_text(t.editor.machine, t.editor.state.active);
     ASSERT_EQ(guard.data() + guard.size(), store.data());
     ASSERT_EQ(t.machine.conventional_memory().largest_free(), 0);
 

@@ -11,6 +11,7 @@
 #include "support/test_editor.h"
 #include "support/edited_document.h"
 #include "editing/editing.h"
+#include "platform/assertion.h"
 #include "platform/keyboard_layout.h"
 
 namespace wup {
@@ -93,6 +94,40 @@ TEST(SizeLimit, keys_that_add_no_bytes_are_never_refused) {
         EXPECT_EQ(t.run(c.key), Next::redraw);
         EXPECT_EQ(t.editor.state.active.byte_count, c.byte_count_after);
         EXPECT_FALSE(box_shown(t));
+    }
+}
+
+// A torn line index is a fault of the program, not a full document: where assertions are
+// checked the program stops, and otherwise the key changes nothing and shows no box.
+TEST(SizeLimit, a_torn_line_index_is_no_full_document) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr Operation type_x = [](Editor& e) { return type_character(e, 'X'); };
+    struct Case {
+        const char* name;
+        Placement before;
+        Operation key;
+    };
+    const Case cases[] = {
+        {"insert inside the text", {.column = 2}, type_x},
+        {"padding right of the text", {.column = 6}, type_x},
+        {"Enter", {.column = 2}, enter_key},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedDocument t;
+        t.give_document("abc\r\ndef\r\n");
+        // Line 0 loses its CR LF: the index no longer says where the line ends.
+        t.editor.state.active.index[0].length = 3;
+        t.place(c.before);
+        const std::string before = t.text();
+        if constexpr (platform::assertions_active) {
+            EXPECT_DEATH(c.key(t.editor), "assertion failed: the current line ends in CR LF or a lone CR");
+        } else {
+            EXPECT_EQ(c.key(t.editor), Next::redraw);
+            EXPECT_FALSE(box_shown(t));
+            EXPECT_EQ(t.text(), before);
+            EXPECT_EQ(t.cursor(), (platform::CursorPosition{c.before.row, c.before.column}));
+        }
     }
 }
 

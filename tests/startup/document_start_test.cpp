@@ -26,7 +26,7 @@ using test_support::name_of;
 struct StartedEditor : StartupMachine {
     explicit StartedEditor(platform::TestMachineSetup setup = {}) : test_support::EditorOnTestMachine(std::move(setup)) {}
     void start() { start_up(editor); }
-    std::span<std::uint8_t> text() { return document_text(editor, editor.state.active); }
+    std::span<std::uint8_t> text() { return document_text(editor.machine, editor.state.active); }
     std::string bytes(std::size_t offset, std::size_t count) {
         const auto t = text().subspan(offset, count);
         return std::string(t.begin(), t.end());

@@ -114,7 +114,7 @@ TEST(LinuxTextFiles, a_file_without_a_line_end_loaded_with_f8_can_be_typed_on) {
 TEST(LinuxTextFiles, in_memory_every_lf_is_a_cr_lf_and_the_byte_count_says_so) {
     StartupMachine run;
     run.drive.write("notes.txt", "one\ntwo");
-    ASSERT_TRUE(set_up_first_document(run.editor));
+    ASSERT_TRUE(set_up_first_document(run.editor.machine, run.editor.state.memory, run.editor.state.active));
     WindowRecord& record = run.editor.state.active;
     const std::string_view name = "NOTES.TXT";
     std::ranges::copy(name, record.file_name.begin());
@@ -122,7 +122,7 @@ TEST(LinuxTextFiles, in_memory_every_lf_is_a_cr_lf_and_the_byte_count_says_so) {
     document_start_sequence(run.editor);
 
     EXPECT_EQ(record.line_ends, LineEnds::lf);
-    const std::span<const std::uint8_t> text = document_text(run.editor, record);
+    const std::span<const std::uint8_t> text = document_text(run.editor.machine, record);
     EXPECT_EQ(std::string(text.begin(), text.begin() + record.byte_count), "one\r\ntwo\r\n\r\n");
     EXPECT_EQ(record.line_count, 3);
     EXPECT_EQ(run.machine.text(23, 1, 9), "8 bytes  ");  // as held, before the start adds a line end

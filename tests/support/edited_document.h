@@ -64,7 +64,7 @@ struct EditedDocument : TestEditor {
 
     void give_empty_document() {
         give_document("");
-        build_empty_document(document_text(editor, editor.state.active), editor.state.active);
+        build_empty_document(document_text(editor.machine, editor.state.active), editor.state.active);
     }
 
     void place(const Placement& p) {
@@ -88,11 +88,12 @@ struct EditedDocument : TestEditor {
     }
 
     void expect_invariants() {
-        EXPECT_EQ(check_invariants(document_text(editor, editor.state.active), editor.state.active), std::nullopt);
+        const WindowRecord& active = editor.state.active;
+        EXPECT_EQ(check_invariants(document_text(editor.machine, active), active), std::nullopt);
     }
 
     std::string text() {
-        const std::span<const std::uint8_t> store = document_text(editor, editor.state.active);
+        const std::span<const std::uint8_t> store = document_text(editor.machine, editor.state.active);
         const std::size_t size = std::min<std::size_t>(editor.state.active.byte_count, store.size());
         return std::string(store.begin(), store.begin() + static_cast<std::ptrdiff_t>(size));
     }

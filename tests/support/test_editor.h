@@ -18,8 +18,11 @@ namespace wup::test_support {
 // Sets up the second document as the first Alt+W does and marks it present, so that the
 // dialogs save the screen and give it back; false when it could not be set up.
 [[nodiscard]] inline bool give_second_document(Editor& editor) {
-    if (!set_up_second_document(editor)) return false;
-    editor.state.memory.second_present = true;
+    EditorState& state = editor.state;
+    if (!set_up_second_document(editor.machine, state.memory, state.windows.right_record, state.second_index.data())) {
+        return false;
+    }
+    state.memory.second_present = true;
     return true;
 }
 
@@ -44,7 +47,7 @@ struct TestEditor : EditorOnTestMachine {
             ASSERT_TRUE(block.ok());
             record.text_segment = block.value;
         }
-        const std::span<std::uint8_t> text = document_text(editor, record);
+        const std::span<std::uint8_t> text = document_text(editor.machine, record);
         ASSERT_EQ(text.size(), document_store_bytes);
         std::fill(text.begin(), text.end(), std::uint8_t{0});
         std::copy(bytes.begin(), bytes.end(), text.begin());

@@ -57,7 +57,7 @@ struct FindRun : EditedDocument {
 
     std::string line(std::size_t i) {
         const LineEntry entry = editor.state.active.index[i];
-        return text().substr(entry.offset, text_length(document_text(editor, editor.state.active), entry));
+        return text().substr(entry.offset, text_length(document_text(editor.machine, editor.state.active), entry));
     }
 
     // Whether the screen shows exactly what a redraw of the window would draw now, apart

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t keys_taken = 0;
     t.machine.on_wait_key([&] {
         const WindowRecord& record = t.editor.state.active;
-        const auto fault = check_invariants(document_text(t.editor, record), record);
+        const auto fault = check_invariants(document_text(t.editor.machine, record), record);
         require(!fault, "after " + std::to_string(keys_taken) + " keys: " + fault.value_or(""));
         ++keys_taken;
     });

@@ -1,8 +1,11 @@
 // The line index built from any file, then edited by the six editing primitives with
 // arguments of the fuzzer's choosing. After every call the index must agree with the text,
 // and the document must be what the primitive promises: its lines changed as it says when it
-// did its work, nothing changed when it refused, and a refusal only for arguments that do not
-// fit the current line or a result that would not fit the store or the index.
+// did its work, nothing changed when it did not, "no room" only for a result that would not
+// fit the store or the index, and "refused" only for arguments that do not fit the current
+// line. Where assertions are checked (as in every fuzz build) such arguments stop the program,
+// so they are not passed at all: a primitive that takes arguments that fit for ones that do
+// not then fails its assertion.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "document/line_index.h"
 #include "fuzz_check.h"
 #include "platform/text_bytes.h"
+#include "platform/assertion.h"
 #include "support/editor_on_test_machine.h"
 
 namespace wup::fuzz {
@@ -69,7 +73,7 @@ std::uint32_t terminator_of(std::string_view line) {
 
 Document document_of(Editor& editor) {
     const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> text = document_text(editor, record);
+    const std::span<const std::uint8_t> text = document_text(editor.machine, record);
     Document document;
     document.bytes.assign(text.begin(), text.begin() + std::min<std::size_t>(record.byte_count, text.size()));
     for (std::size_t i = 0; i < record.line_count; ++i) document.lengths.push_back(record.index[i].length);
@@ -78,7 +82,7 @@ Document document_of(Editor& editor) {
 
 void require_document(Editor& editor, const Document& expected, const std::string& after) {
     const WindowRecord& record = editor.state.active;
-    const std::span<const std::uint8_t> text = document_text(editor, record);
+    const std::span<const std::uint8_t> text = document_text(editor.machine, record);
     const auto fault = check_invariants(text, record);
     require(!fault, after + ": " + fault.value_or(""));
     const std::string_view bytes = platform::as_text(text.first(std::min<std::size_t>(record.byte_count, text.size())));
@@ -168,18 +172,35 @@ Call choose_call(FuzzedDataProvider& input, const Document& document) {
     return call;
 }
 
-// What `call` must do to the document, or nothing when the primitive must refuse it.
-std::optional<Change> expected_change(const Call& call, const Document& before) {
+const char* name_of(EditResult result) {
+    switch (result) {
+    case EditResult::done: return "done";
+    case EditResult::no_room: return "no room";
+    case EditResult::refused: return "refused";
+    }
+    return "";
+}
+
+// What `call` must do to the document: the result, and the change when it is done.
+struct Expected {
+    EditResult result = EditResult::refused;
+    Change change;
+};
+
+Expected expected_change(const Call& call, const Document& before) {
+    const Expected refused{EditResult::refused, {}};
+    const Expected no_room{EditResult::no_room, {}};
+    const auto done = [](const Change& change) { return Expected{EditResult::done, change}; };
     const std::uint32_t line_count = before.line_count();
     const std::uint32_t byte_count = before.byte_count();
     const std::uint32_t current = call.current_line;
-    if (current >= line_count || call.offset > byte_count || call.tail != byte_count - call.offset) return std::nullopt;
+    if (current >= line_count || call.offset > byte_count || call.tail != byte_count - call.offset) return refused;
     const std::uint32_t start = before.start_of(current);
     const std::uint32_t length = before.lengths[current];
     const std::string_view line = std::string_view(before.bytes).substr(start, length);
     const std::uint32_t terminator = terminator_of(line);
     const std::uint32_t text_end = start + length - terminator;
-    if (call.offset < start) return std::nullopt;
+    if (call.offset < start) return refused;
     const std::uint32_t column = call.offset - start;
     const auto fits = [&](std::uint32_t growth) { return byte_count + growth <= document_store_bytes; };
     const auto character = static_cast<char>(call.character);
@@ -187,60 +208,61 @@ std::optional<Change> expected_change(const Call& call, const Document& before) 
     Change change{.at = call.offset, .first_line = current, .lines_removed = 1};
     switch (call.primitive) {
     case Primitive::insert_character:
-        if (call.offset > text_end || !fits(1) || length + 1 > longest_line) return std::nullopt;
+        if (call.offset > text_end) return refused;
+        if (!fits(1) || length + 1 > longest_line) return no_room;
         change.inserted = std::string(1, character);
         change.lengths = {length + 1};
-        return change;
+        return done(change);
     case Primitive::delete_character:
-        if (call.offset >= text_end) return std::nullopt;
+        if (call.offset >= text_end) return refused;
         change.removed = 1;
         change.lengths = {length - 1};
-        return change;
+        return done(change);
     case Primitive::pad_and_insert:
-        if (call.offset != text_end || call.count == 0) return std::nullopt;
-        if (!fits(call.count) || length + call.count > longest_line) return std::nullopt;
+        if (call.offset != text_end || call.count == 0) return refused;
+        if (!fits(call.count) || length + call.count > longest_line) return no_room;
         change.inserted = std::string(call.count - 1u, ' ') + character;
         change.lengths = {length + call.count};
-        return change;
+        return done(change);
     case Primitive::split_line: {
         // The line ends in CR LF at the split; the rest follows the left margin's indent.
-        if (call.offset > text_end || call.column != column || call.left_margin == 0) return std::nullopt;
+        if (call.offset > text_end || call.column != column || call.left_margin == 0) return refused;
         const std::uint32_t rest = length - column + call.left_margin - 1u;
-        if (!fits(call.left_margin + 1u) || rest > longest_line || line_count + 1 > most_lines) return std::nullopt;
+        if (!fits(call.left_margin + 1u) || rest > longest_line || line_count + 1 > most_lines) return no_room;
         change.inserted = "\r\n" + std::string(call.left_margin - 1u, ' ');
         change.lengths = {column + 2, rest};
-        return change;
+        return done(change);
     }
     case Primitive::join_lines: {
         // Only the terminator goes, whichever kind it is.
-        if (call.offset != text_end || current + 1 >= line_count) return std::nullopt;
+        if (call.offset != text_end || current + 1 >= line_count) return refused;
         const std::uint32_t joined = length - terminator + before.lengths[current + 1];
-        if (joined > longest_line) return std::nullopt;
+        if (joined > longest_line) return no_room;
         change.removed = terminator;
         change.lines_removed = 2;
         change.lengths = {joined};
-        return change;
+        return done(change);
     }
     case Primitive::delete_line:
-        if (call.offset != start || current + 1 >= line_count) return std::nullopt;
+        if (call.offset != start || current + 1 >= line_count) return refused;
         change.removed = length;
-        return change;
+        return done(change);
     }
-    return std::nullopt;
+    return refused;
 }
 
-bool run(Editor& editor, const Call& call) {
+EditResult run(Editor& editor, const Call& call) {
     editor.state.active.current_line = static_cast<std::uint16_t>(call.current_line);
-    editor.state.margins.left = call.left_margin;
+    const DocumentView document = document_view(editor.machine, editor.state.active);
     switch (call.primitive) {
-    case Primitive::insert_character: return insert_character(editor, call.offset, call.tail, call.character);
-    case Primitive::delete_character: return delete_character(editor, call.offset, call.tail);
-    case Primitive::pad_and_insert: return pad_and_insert(editor, call.offset, call.tail, call.count, call.character);
-    case Primitive::split_line: return split_line(editor, call.offset, call.column, call.tail);
-    case Primitive::join_lines: return join_lines(editor, call.offset, call.tail);
-    case Primitive::delete_line: return delete_line(editor, call.offset, call.tail);
+    case Primitive::insert_character: return insert_character(document, call.offset, call.tail, call.character);
+    case Primitive::delete_character: return delete_character(document, call.offset, call.tail);
+    case Primitive::pad_and_insert: return pad_and_insert(document, call.offset, call.tail, call.count, call.character);
+    case Primitive::split_line: return split_line(document, call.offset, call.column, call.tail, call.left_margin);
+    case Primitive::join_lines: return join_lines(document, call.offset, call.tail);
+    case Primitive::delete_line: return delete_line(document, call.offset, call.tail);
     }
-    return false;
+    return EditResult::refused;
 }
 
 std::string describe(const Call& call) {
@@ -274,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(block.ok(), "no room for the store");
     record.text_segment = block.value;
     record.index = editor.state.first_index.data();
-    const std::span<std::uint8_t> text = document_text(editor, record);
+    const std::span<std::uint8_t> text = document_text(editor.machine, record);
     std::copy(file.begin(), file.end(), text.begin());
 
     if (file_size > max_loaded_bytes) {
@@ -296,11 +318,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr int most_calls = 256;
     for (int calls = 0; calls < most_calls && input.remaining_bytes() > 0; ++calls) {
         const Call call = choose_call(input, document);
-        const std::optional<Change> expected = expected_change(call, document);
-        const bool done = run(editor, call);
+        const Expected expected = expected_change(call, document);
+        if (platform::assertions_active && expected.result == EditResult::refused) continue;
+        const EditResult result = run(editor, call);
         const std::string what = describe(call);
-        require(done == expected.has_value(), what + (done ? ": done, but should be refused" : ": refused"));
-        if (done) expected->apply(document);
+        require(result == expected.result,
+                what + ": " + name_of(result) + ", but should be " + name_of(expected.result));
+        if (result == EditResult::done) expected.change.apply(document);
         require_document(editor, document, what);
     }
     return 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/host_files.h"
+#include "platform/assertion.h"
 #include "support/temporary_drive.h"
 #include "support/text_bytes.h"
 
@@ -58,6 +59,20 @@ TEST_F(CrashRescueTest, a_crash_writes_the_copies_kept_ready_says_where_and_ends
         ASSERT_EQ(::stat(written.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u);
     }
+}
+
+TEST_F(CrashRescueTest, a_failed_assertion_is_rescued_as_a_crash) {
+    const fs::path written = at("notes.txt.save");
+    EXPECT_EXIT(
+        {
+            CrashRescue rescue(nullptr);
+            rescue.keep({{"NOTES.TXT", {written}, bytes_of("unsaved\r\n\x1A")}});
+            assertion_failed("src/here.cpp", 12, "a < b", "what went wrong");
+        },
+        ::testing::ExitedWithCode(1),
+        "assertion failed: a < b \\(what went wrong\\)\nwup: crashed \\(SIGABRT\\); the unsaved changes to NOTES.TXT "
+        "are saved in " + written.string() + "\n");
+    EXPECT_EQ(read_host_file(written), "unsaved\r\n\x1A");
 }
 
 TEST_F(CrashRescueTest, each_copy_goes_to_the_first_place_that_takes_it) {
