@@ -26,9 +26,9 @@
 #include "platform/terminal/settings.h"
 #include "platform/terminal/small_terminal_notice.h"
 #include "platform/terminal/spooler_printer.h"
+#include "platform/terminal/terminal_description.h"
 #include "platform/terminal/terminal_hand_over.h"
 #include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_screen.h"
 
 namespace wup::platform {
@@ -163,7 +163,8 @@ TerminalStart make_start(const std::vector<std::string>& arguments, const std::v
 
 struct TerminalMachine::Parts {
     Parts()
-        : input(STDIN_FILENO, KeyDecoder(current_terminal_key_sequences(), screen.utf8())),
+        : screen(terminfo.description()),
+          input(STDIN_FILENO, KeyDecoder(terminfo.description().keys, screen.utf8())),
           console([](std::string_view text) { write_to(STDOUT_FILENO, text); }, screen.utf8(),
                   ::isatty(STDOUT_FILENO) == 1) {}
 
@@ -171,6 +172,7 @@ struct TerminalMachine::Parts {
     TtyModes tty;
     CrashRescue rescue{tty.modes()};
     HostClock clock;
+    TerminfoEntry terminfo;
     TerminalScreen screen;
     TerminalInput input;
     ConsoleOutput console;
