@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -52,9 +51,6 @@ constexpr const char* help_file_name = "wup.hlp";
 
 // A box animation frame stays on the screen this long.
 constexpr std::chrono::milliseconds frame_pause_length{12};
-// Keys typed ahead beyond this many stay in the terminal's own buffer until the program
-// takes some.
-constexpr std::size_t type_ahead_limit = 4096;
 // Warnings about the settings stay on the normal screen at least this long before the edit
 // screen covers it, long enough to be read; they come again when the program ends.
 constexpr std::chrono::seconds warning_reading_time{3};
@@ -176,7 +172,6 @@ struct TerminalMachine::Parts {
     TerminalScreen screen;
     TerminalInput input;
     ConsoleOutput console;
-    std::deque<Keystroke> keys;  // typed ahead, in order
     Video::ScreenMemory memory_at_start{};
     CursorPosition cursor_at_start;
     bool drawn = false;
@@ -194,19 +189,14 @@ struct TerminalMachine::Parts {
     // The host's SHELL when COMSPEC names it by the stand-in; empty otherwise.
     fs::path shell_behind_stand_in;
 
-    // Moves what the input has decoded into the type-ahead, and tells the screen of resizes.
-    // A signal that ends the session ends every wait.
+    // Takes what the terminal has sent (its keys wait in the input's queue), and tells the
+    // screen of resizes. A signal that ends the session ends every wait.
     void take_input() {
         input.poll();
-        drain();
+        take_events();
     }
-    void drain() {
+    void take_events() {
         if (const auto signal = input.ending_signal()) throw HostEnded{*signal};
-        while (keys.size() < type_ahead_limit) {
-            const auto key = input.pop();
-            if (!key) break;
-            keys.push_back(*key);
-        }
         if (input.take_resize()) screen.resized();
         if (input.take_stop()) stop_for_the_shell();
         if (input.take_continue()) take_terminal_back();
@@ -233,18 +223,18 @@ struct TerminalMachine::Parts {
         rescue.set_screen(screen.leaving_bytes(), screen.active());
     }
 
-    // Sleeps until a key comes, the terminal is resized or `deadline` passes. The input's
-    // own queue is kept empty, because its wait returns at once while keys wait there.
+    // Sleeps until a key comes, the terminal is resized or `deadline` passes; the keys
+    // typed ahead before do not end it.
     void await(std::optional<Clock::time_point> deadline) {
-        drain();
-        if (input.closed() || keys.size() >= type_ahead_limit) {
+        take_events();
+        if (input.closed() || input.full()) {
             // Only the clock can end this wait.
             std::this_thread::sleep_until(deadline ? *deadline : Clock::now() + small_terminal_recheck);
             take_input();
             return;
         }
         input.wait(deadline);
-        drain();
+        take_events();
     }
 
     // The program has drawn once it wrote screen memory or placed the cursor; before that
@@ -335,15 +325,11 @@ Keystroke TerminalMachine::wait_key() {
     Parts& parts = *parts_;
     for (;;) {
         parts.take_input();
-        if (!parts.keys.empty()) {
-            const Keystroke key = parts.keys.front();
-            parts.keys.pop_front();
-            return key;
-        }
+        if (const auto key = parts.input.pop()) return *key;
         // The terminal went away: no key will ever come.
         if (parts.input.closed()) throw HostEnded{0};
         bring_up_to_date();
-        if (!parts.keys.empty()) continue;  // typed while the terminal was too small
+        if (parts.input.queued() > 0) continue;  // typed while the terminal was too small
         keep_ready_for_crash();
         parts.await(std::nullopt);
     }
@@ -352,8 +338,7 @@ Keystroke TerminalMachine::wait_key() {
 std::optional<Keystroke> TerminalMachine::peek_key() {
     Parts& parts = *parts_;
     parts.take_input();
-    if (parts.keys.empty()) return std::nullopt;
-    return parts.keys.front();
+    return parts.input.front();
 }
 
 std::uint32_t TerminalMachine::ticks() { return parts_->clock.ticks(); }
@@ -395,7 +380,7 @@ void TerminalMachine::tone(std::uint16_t, std::uint16_t duration) {
         bring_up_to_date();
         parts.screen.bell();
     }
-    while (parts.keys.empty() && static_cast<std::int32_t>(parts.clock.ticks() - end) < 0) {
+    while (parts.input.queued() == 0 && static_cast<std::int32_t>(parts.clock.ticks() - end) < 0) {
         bring_up_to_date();
         parts.await(parts.clock.time_of(end));
     }
@@ -468,16 +453,13 @@ void TerminalMachine::bring_up_to_date() {
                       : unsaved_work().empty() ? SmallTerminalExit::leaves
                                                : SmallTerminalExit::keeps_a_copy;
         }
-        parts.screen.show_notice(small_terminal_notice(parts.screen.size(), *way_out));
+        parts.screen.show_notice(small_terminal_notice(parts.screen.size(), way_out.value()));
         parts.rescue.set_screen(parts.screen.leaving_bytes(), parts.screen.active());
         if (parts.input.closed()) throw HostEnded{0};
-        const std::size_t typed_before = parts.keys.size();
+        const std::size_t typed_before = parts.input.queued();
         parts.await(std::nullopt);
         // A Ctrl+C typed to the notice is the notice's, not the editor's.
-        const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(end_of_text);
-        const auto typed = parts.keys.begin() + static_cast<std::ptrdiff_t>(std::min(typed_before, parts.keys.size()));
-        if (std::find(typed, parts.keys.end(), ctrl_c) != parts.keys.end()) {
-            parts.keys.erase(std::remove(typed, parts.keys.end(), ctrl_c), parts.keys.end());
+        if (parts.input.remove_from(typed_before, KeyDecoder::keystroke_for_byte(end_of_text))) {
             leave_small_terminal();
             way_out.reset();
         }
