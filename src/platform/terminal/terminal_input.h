@@ -1,8 +1,9 @@
 // Reads the terminal's bytes from standard input, decodes them into keystrokes and keeps
-// them in order until the program takes them: the one queue of keys typed ahead. Also notices window resizes (SIGWINCH) and
-// the signals that end the session (SIGHUP, SIGTERM, SIGQUIT, SIGINT and every other one
-// whose default would end the program, but for those the program ignores or takes as a
-// crash), through a signalfd, so no handler and no global state are needed.
+// them in order until the program takes them: the one queue of keys typed ahead. Also
+// notices window resizes (SIGWINCH) and the signals that end the session (SIGHUP, SIGTERM,
+// SIGQUIT, SIGINT and every other one whose default would end the program, but for those
+// the program ignores or takes as a crash), through a signalfd, so no handler and no
+// global state are needed.
 #pragma once
 
 #include <chrono>
