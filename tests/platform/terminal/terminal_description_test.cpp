@@ -8,11 +8,6 @@
 
 #include "term_variable.h"
 
-// Last: it defines a macro for every capability name.
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
-
 namespace wup::platform {
 namespace {
 
@@ -109,12 +104,6 @@ TEST(TerminalDescription, an_entry_gives_each_string_without_its_padding_and_eac
     }
 }
 
-// The string the current entry holds under `name`, as the terminfo library gives it.
-std::string raw_capability(const char* name) {
-    const char* value = tigetstr(name);
-    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
-}
-
 // Without an alternate screen (the Linux console, a VT100) the normal screen is the edit
 // screen: it is cleared instead.
 TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_terminals_own_shape_back) {
@@ -123,24 +112,22 @@ TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_
         const TermVariable term(name);
         const TerminfoEntry entry;
         if (!entry.description().known) continue;  // not installed here
+        const TerminalCapabilities& c = entry.description().capabilities;
         for (const bool shaped : {false, true}) {
-            const std::string bytes = leaving_bytes(entry.description().capabilities, shaped);
+            const std::string bytes = leaving_bytes(c, shaped);
             EXPECT_EQ(bytes.find("$<"), std::string::npos) << "padding is sent as text";
             EXPECT_EQ(bytes.find(default_cursor_shape) != std::string::npos, shaped);
             // A steady block (what Se is in the xterm entries) is never what is left behind.
             EXPECT_EQ(bytes.find("\x1b[2 q"), std::string::npos);
-            const std::string rmcup = without_padding(raw_capability("rmcup"));
-            if (!rmcup.empty()) {
-                EXPECT_TRUE(bytes.ends_with(rmcup));
+            if (!c.rmcup.empty()) {
+                EXPECT_TRUE(bytes.ends_with(c.rmcup));
             }
-            const std::string no_paste = without_padding(raw_capability("BD"));
-            if (!no_paste.empty()) {
-                EXPECT_NE(bytes.find(no_paste), std::string::npos) << "bracketed paste stays on";
+            if (!c.BD.empty()) {
+                EXPECT_NE(bytes.find(c.BD), std::string::npos) << "bracketed paste stays on";
             }
-            const std::string clear = without_padding(raw_capability("clear"));
-            EXPECT_EQ(bytes.find(clear) != std::string::npos, raw_capability("smcup").empty());
-            EXPECT_NE(bytes.find(without_padding(raw_capability("cnorm"))), std::string::npos);
-            EXPECT_TRUE(bytes.starts_with(without_padding(raw_capability("sgr0"))));
+            EXPECT_EQ(bytes.find(c.clear) != std::string::npos, c.smcup.empty());
+            EXPECT_NE(bytes.find(c.cnorm), std::string::npos);
+            EXPECT_TRUE(bytes.starts_with(c.sgr0));
         }
     }
 }
