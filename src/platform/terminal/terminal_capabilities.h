@@ -1,9 +1,10 @@
 // The terminfo strings and flags the screen writer works with, under their terminfo names,
-// as plain data: read from the
-// terminal's entry at the start, or written out by hand for a terminal in a test.
+// as plain data: read from the terminal's entry at the start (terminal_description.h), or
+// written out by hand for a terminal in a test.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace wup::platform {
 
@@ -42,6 +43,7 @@ struct TerminalCapabilities {
     std::string ech;  // erase chars
     // Attributes and colours.
     std::string sgr0;  // exit attribute mode
+    std::string op;  // orig pair: the terminal's own colours
     std::string bold;  // enter bold mode
     std::string blink;  // enter blink mode
     std::string setaf;  // set a foreground
@@ -72,14 +74,22 @@ struct TerminalCapabilities {
     int entry_columns = 0;
 };
 
+// DECSCUSR 0: the terminal's own cursor shape again. (Se, where an entry has it, sets a
+// shape of its own choosing: a steady block in the xterm entries.)
+constexpr const char* default_cursor_shape = "\x1b[0 q";
+
 // A parameterised string (cup, setaf, ...) with its parameters filled in, without padding;
 // empty when the capability is.
 std::string with_parameters(const std::string& capability, int first, int second = 0);
 
-// Reads the entry of TERM for standard output and keeps it as the current one (setupterm).
-bool set_up_terminfo();
+// A terminfo string without its padding ($<5>, $<2*/>): the bytes to send when there is
+// no time to wait.
+std::string without_padding(std::string_view text);
 
-// The capabilities of the entry curses has set up (setupterm); all empty without one.
-TerminalCapabilities current_terminal_capabilities();
+// The bytes that give the terminal back at once: normal colours and attributes, a visible
+// cursor (of the terminal's own shape when `cursor_shaped`), no bracketed paste, the normal
+// screen, or a cleared one when the terminal has no alternate screen. Nothing for an empty
+// description.
+std::string leaving_bytes(const TerminalCapabilities& capabilities, bool cursor_shaped);
 
 }  // namespace wup::platform

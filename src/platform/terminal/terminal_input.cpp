@@ -85,10 +85,11 @@ void TerminalInput::poll() {
 }
 
 TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadline) {
+    const std::size_t waiting_before = queue_.size();
     for (;;) {
         poll();
         if (ending_signal_) return Event::ended;
-        if (!queue_.empty()) return Event::key;
+        if (queue_.size() > waiting_before) return Event::key;
         if (resize_unreported_) {
             resize_unreported_ = false;
             return Event::resized;
@@ -98,13 +99,17 @@ TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadli
         const Clock::time_point now = Clock::now();
         if (deadline && now >= *deadline) return Event::timeout;
         std::optional<Clock::time_point> wake = deadline;
-        if (pending_since_) {
+        // A full queue reads nothing and lets nothing expire: the input would only wake the
+        // wait at once, again and again.
+        const bool reading = !full();
+        if (pending_since_ && reading) {
             const Clock::time_point expiry = *pending_since_ + decoder_.timeout();
             if (!wake || expiry < *wake) wake = expiry;
         }
         std::array<pollfd, 2> watched = {{{fd_, POLLIN, 0}, {signal_fd_, POLLIN, 0}}};
-        const nfds_t count = signal_fd_ >= 0 ? 2 : 1;
-        if (::poll(watched.data(), count, wake ? milliseconds_until(now, *wake) : -1) < 0 && errno != EINTR &&
+        pollfd* const first = reading ? &watched[0] : &watched[1];
+        const nfds_t count = static_cast<nfds_t>((reading ? 1 : 0) + (signal_fd_ >= 0 ? 1 : 0));
+        if (::poll(first, count, wake ? milliseconds_until(now, *wake) : -1) < 0 && errno != EINTR &&
             errno != EAGAIN) {
             // The input cannot be watched at all: as good as gone.
             closed_ = true;
@@ -124,6 +129,15 @@ std::optional<Keystroke> TerminalInput::pop() {
     return key;
 }
 
+bool TerminalInput::remove_from(std::size_t first, Keystroke key) {
+    if (first >= queue_.size()) return false;
+    const auto from = queue_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto kept_end = std::remove(from, queue_.end(), key);
+    const bool removed = kept_end != queue_.end();
+    queue_.erase(kept_end, queue_.end());
+    return removed;
+}
+
 bool TerminalInput::take_stop() { return std::exchange(stop_asked_, false); }
 bool TerminalInput::take_continue() { return std::exchange(continued_, false); }
 
@@ -140,7 +154,7 @@ bool TerminalInput::take_resize() {
 void TerminalInput::read_input() {
     std::array<char, 4096> buffer;
     std::vector<Keystroke> keys;
-    while (!closed_ && queue_.size() < queue_limit) {
+    while (!closed_ && !full()) {
         pollfd watched = {fd_, POLLIN, 0};
         const int ready = ::poll(&watched, 1, 0);
         if (ready < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -202,7 +216,7 @@ void TerminalInput::read_signals() {
 void TerminalInput::expire_if_due(Clock::time_point now) {
     // While keys are left unread for want of room, the silence is the program's, not the
     // terminal's: nothing expires.
-    if (!pending_since_ || now - *pending_since_ < decoder_.timeout() || queue_.size() >= queue_limit) return;
+    if (!pending_since_ || now - *pending_since_ < decoder_.timeout() || full()) return;
     std::vector<Keystroke> keys;
     decoder_.expire(keys);
     enqueue(keys);

@@ -1,8 +1,9 @@
 // Reads the terminal's bytes from standard input, decodes them into keystrokes and keeps
-// them in order until the program takes them. Also notices window resizes (SIGWINCH) and
-// the signals that end the session (SIGHUP, SIGTERM, SIGQUIT, SIGINT and every other one
-// whose default would end the program, but for those the program ignores or takes as a
-// crash), through a signalfd, so no handler and no global state are needed.
+// them in order until the program takes them: the one queue of keys typed ahead. Also
+// notices window resizes (SIGWINCH) and the signals that end the session (SIGHUP, SIGTERM,
+// SIGQUIT, SIGINT and every other one whose default would end the program, but for those
+// the program ignores or takes as a crash), through a signalfd, so no handler and no
+// global state are needed.
 #pragma once
 
 #include <chrono>
@@ -32,16 +33,24 @@ public:
 
     // Takes every byte that has arrived, without waiting.
     void poll();
-    // Waits until a keystroke is queued, a resize happened, a stop was asked or the program
-    // was continued, the session ended or `deadline` passes (no deadline: wait as long as it
-    // takes). Sleeps in poll(2); never spins. Handles the Esc timeout. A signal that ends the
-    // session comes first, then queued keys, then a resize (each reported once), then a stop
-    // or continue (until taken), then the end of the input.
+    // Waits until a keystroke is added to the queue (the keys already waiting there do not
+    // end the wait), a resize happened, a stop was asked or the program was continued, the
+    // session ended or `deadline` passes (no deadline: wait as long as it takes). Sleeps in
+    // poll(2); never spins. Handles the Esc timeout. A signal that ends the session comes
+    // first, then new keys, then a resize (each reported once), then a stop or continue
+    // (until taken), then the end of the input. While the queue is full nothing is read, so
+    // only a signal or the deadline can end the wait.
     enum class Event { key, resized, job_control, timeout, closed, ended };
     Event wait(std::optional<Clock::time_point> deadline);
 
     std::optional<Keystroke> front() const;
     std::optional<Keystroke> pop();
+    // How many keys wait in the queue, and whether it has room for no more.
+    std::size_t queued() const { return queue_.size(); }
+    bool full() const { return queue_.size() >= queue_limit; }
+    // Takes every `key` out of the queue from the `first` key waiting on; true when there was
+    // one. The keys before `first` and the others stay in order.
+    bool remove_from(std::size_t first, Keystroke key);
     // True once after each resize (whether or not wait reported it).
     bool take_resize();
     // True once after SIGTSTP came from outside: the program should give the terminal back

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -26,9 +25,9 @@
 #include "platform/terminal/settings.h"
 #include "platform/terminal/small_terminal_notice.h"
 #include "platform/terminal/spooler_printer.h"
+#include "platform/terminal/terminal_description.h"
 #include "platform/terminal/terminal_hand_over.h"
 #include "platform/terminal/terminal_input.h"
-#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_screen.h"
 
 namespace wup::platform {
@@ -52,9 +51,6 @@ constexpr const char* help_file_name = "wup.hlp";
 
 // A box animation frame stays on the screen this long.
 constexpr std::chrono::milliseconds frame_pause_length{12};
-// Keys typed ahead beyond this many stay in the terminal's own buffer until the program
-// takes some.
-constexpr std::size_t type_ahead_limit = 4096;
 // Warnings about the settings stay on the normal screen at least this long before the edit
 // screen covers it, long enough to be read; they come again when the program ends.
 constexpr std::chrono::seconds warning_reading_time{3};
@@ -161,9 +157,10 @@ TerminalStart make_start(const std::vector<std::string>& arguments, const std::v
 
 }  // namespace
 
-struct TerminalMachine::Parts {
-    Parts()
-        : input(STDIN_FILENO, KeyDecoder(current_terminal_key_sequences(), screen.utf8())),
+struct TerminalMachine::Session {
+    Session()
+        : screen(terminfo.description()),
+          input(STDIN_FILENO, KeyDecoder(terminfo.description().keys, screen.utf8())),
           console([](std::string_view text) { write_to(STDOUT_FILENO, text); }, screen.utf8(),
                   ::isatty(STDOUT_FILENO) == 1) {}
 
@@ -171,10 +168,10 @@ struct TerminalMachine::Parts {
     TtyModes tty;
     CrashRescue rescue{tty.modes()};
     HostClock clock;
+    TerminfoEntry terminfo;
     TerminalScreen screen;
     TerminalInput input;
     ConsoleOutput console;
-    std::deque<Keystroke> keys;  // typed ahead, in order
     Video::ScreenMemory memory_at_start{};
     CursorPosition cursor_at_start;
     bool drawn = false;
@@ -192,19 +189,14 @@ struct TerminalMachine::Parts {
     // The host's SHELL when COMSPEC names it by the stand-in; empty otherwise.
     fs::path shell_behind_stand_in;
 
-    // Moves what the input has decoded into the type-ahead, and tells the screen of resizes.
-    // A signal that ends the session ends every wait.
+    // Takes what the terminal has sent (its keys wait in the input's queue), and tells the
+    // screen of resizes. A signal that ends the session ends every wait.
     void take_input() {
         input.poll();
-        drain();
+        take_events();
     }
-    void drain() {
+    void take_events() {
         if (const auto signal = input.ending_signal()) throw HostEnded{*signal};
-        while (keys.size() < type_ahead_limit) {
-            const auto key = input.pop();
-            if (!key) break;
-            keys.push_back(*key);
-        }
         if (input.take_resize()) screen.resized();
         if (input.take_stop()) stop_for_the_shell();
         if (input.take_continue()) take_terminal_back();
@@ -231,18 +223,18 @@ struct TerminalMachine::Parts {
         rescue.set_screen(screen.leaving_bytes(), screen.active());
     }
 
-    // Sleeps until a key comes, the terminal is resized or `deadline` passes. The input's
-    // own queue is kept empty, because its wait returns at once while keys wait there.
+    // Sleeps until a key comes, the terminal is resized or `deadline` passes; the keys
+    // typed ahead before do not end it.
     void await(std::optional<Clock::time_point> deadline) {
-        drain();
-        if (input.closed() || keys.size() >= type_ahead_limit) {
+        take_events();
+        if (input.closed() || input.full()) {
             // Only the clock can end this wait.
             std::this_thread::sleep_until(deadline ? *deadline : Clock::now() + small_terminal_recheck);
             take_input();
             return;
         }
         input.wait(deadline);
-        drain();
+        take_events();
     }
 
     // The program has drawn once it wrote screen memory or placed the cursor; before that
@@ -283,11 +275,11 @@ TerminalMachine::TerminalMachine(const std::vector<std::string>& arguments,
     : TerminalMachine(make_start(arguments, environment)) {}
 
 TerminalMachine::TerminalMachine(TerminalStart start)
-    : Machine(start.setup, std::move(start.printer)), parts_(std::make_unique<Parts>()) {
-    Parts& parts = *parts_;
-    video().set_colour_display(parts.screen.shows_colour());
-    std::copy(video().memory().begin(), video().memory().end(), parts.memory_at_start.begin());
-    parts.cursor_at_start = video().cursor_position();
+    : Machine(start.setup, std::move(start.printer)), session_(std::make_unique<Session>()) {
+    Session& session = *session_;
+    video().set_colour_display(session.screen.shows_colour());
+    std::copy(video().memory().begin(), video().memory().end(), session.memory_at_start.begin());
+    session.cursor_at_start = video().cursor_position();
 
     psp_.command_tail = build_command_tail(start.arguments, [&](const std::string& argument) {
         return dos_name_of_argument(argument, start.working_directory, dos());
@@ -296,7 +288,7 @@ TerminalMachine::TerminalMachine(TerminalStart start)
     // Added values are host paths: the program sees them under their DOS names.
     const auto as_dos = [&](const fs::path& host) { return dos().dos_name(host).value_or(host.string()); };
     HostShell shell = host_shell(value_of(start.environment, "SHELL").value_or(""), as_dos);
-    if (!value_of(start.environment, "COMSPEC")) parts.shell_behind_stand_in = std::move(shell.program);
+    if (!value_of(start.environment, "COMSPEC")) session.shell_behind_stand_in = std::move(shell.program);
     const EnvironmentBlock block = build_environment_block(
         start.environment, {{"COMSPEC", std::move(shell.comspec)}, {"WUPHLP", as_dos(help_directory())}});
     psp_.environment = block.bytes;
@@ -305,12 +297,12 @@ TerminalMachine::TerminalMachine(TerminalStart start)
                                  std::to_string(block.left_out) + " variables were left out of it");
     }
     for (const std::string& warning : start.warnings) write_to(STDERR_FILENO, warning + "\n");
-    parts.warnings = std::move(start.warnings);
-    parts.warned_at = Clock::now();
+    session.warnings = std::move(start.warnings);
+    session.warned_at = Clock::now();
 
     // Without its terminal's description nothing can be shown: said here, by name, rather
     // than as a display that cannot show colours.
-    if (!parts.screen.knows_terminal()) {
+    if (!session.screen.knows_terminal()) {
         const std::string term = value_of(start.environment, "TERM").value_or("");
         write_to(STDERR_FILENO, term.empty() ? "wup: unknown terminal type (TERM is not set)\n"
                                              : "wup: unknown terminal type \"" + quoted_value(term) + "\"\n");
@@ -318,7 +310,7 @@ TerminalMachine::TerminalMachine(TerminalStart start)
     }
     // Keys typed while the banner or the warnings stand wait for the editor, as typed: not
     // echoed on the shell's screen, and Ctrl+D or Ctrl+C is a key, not the end of the input.
-    parts.tty.take_keys();
+    session.tty.take_keys();
 }
 
 TerminalMachine::~TerminalMachine() {
@@ -330,48 +322,43 @@ TerminalMachine::~TerminalMachine() {
 }
 
 Keystroke TerminalMachine::wait_key() {
-    Parts& parts = *parts_;
+    Session& session = *session_;
     for (;;) {
-        parts.take_input();
-        if (!parts.keys.empty()) {
-            const Keystroke key = parts.keys.front();
-            parts.keys.pop_front();
-            return key;
-        }
+        session.take_input();
+        if (const auto key = session.input.pop()) return *key;
         // The terminal went away: no key will ever come.
-        if (parts.input.closed()) throw HostEnded{0};
+        if (session.input.closed()) throw HostEnded{0};
         bring_up_to_date();
-        if (!parts.keys.empty()) continue;  // typed while the terminal was too small
+        if (session.input.queued() > 0) continue;  // typed while the terminal was too small
         keep_ready_for_crash();
-        parts.await(std::nullopt);
+        session.await(std::nullopt);
     }
 }
 
 std::optional<Keystroke> TerminalMachine::peek_key() {
-    Parts& parts = *parts_;
-    parts.take_input();
-    if (parts.keys.empty()) return std::nullopt;
-    return parts.keys.front();
+    Session& session = *session_;
+    session.take_input();
+    return session.input.front();
 }
 
-std::uint32_t TerminalMachine::ticks() { return parts_->clock.ticks(); }
+std::uint32_t TerminalMachine::ticks() { return session_->clock.ticks(); }
 
 void TerminalMachine::sleep_until_tick(std::uint32_t tick) {
-    Parts& parts = *parts_;
+    Session& session = *session_;
     for (;;) {
-        parts.take_input();
+        session.take_input();
         bring_up_to_date();
-        if (static_cast<std::int32_t>(parts.clock.ticks() - tick) >= 0) return;
-        parts.await(parts.clock.time_of(tick));
+        if (static_cast<std::int32_t>(session.clock.ticks() - tick) >= 0) return;
+        session.await(session.clock.time_of(tick));
     }
 }
 
 void TerminalMachine::frame_pause() {
-    Parts& parts = *parts_;
-    parts.take_input();
+    Session& session = *session_;
+    session.take_input();
     bring_up_to_date();
     const Clock::time_point deadline = Clock::now() + frame_pause_length;
-    while (Clock::now() < deadline) parts.await(deadline);
+    while (Clock::now() < deadline) session.await(deadline);
 }
 
 BcdTime TerminalMachine::rtc_time() { return bcd_time(local_now()); }
@@ -382,120 +369,117 @@ BcdDate TerminalMachine::rtc_date() { return bcd_date(local_now()); }
 // starts before the one before it would have ended belongs to the same burst, which rings
 // the bell once.
 void TerminalMachine::tone(std::uint16_t, std::uint16_t duration) {
-    Parts& parts = *parts_;
-    parts.take_input();
+    Session& session = *session_;
+    session.take_input();
     const std::uint32_t start = ticks();
     const std::uint32_t end = start + duration + 1;  // as wait_ticks(start, duration) would end
-    const bool in_burst = parts.burst_end && static_cast<std::int32_t>(start - *parts.burst_end) <= 0;
-    parts.burst_end = in_burst && static_cast<std::int32_t>(*parts.burst_end - end) > 0 ? *parts.burst_end : end;
+    const bool in_burst = session.burst_end && static_cast<std::int32_t>(start - *session.burst_end) <= 0;
+    session.burst_end = in_burst && static_cast<std::int32_t>(*session.burst_end - end) > 0 ? *session.burst_end : end;
     if (!in_burst) {
         // The bell goes with what is on the screen at that moment.
         bring_up_to_date();
-        parts.screen.bell();
+        session.screen.bell();
     }
-    while (parts.keys.empty() && static_cast<std::int32_t>(parts.clock.ticks() - end) < 0) {
+    while (session.input.queued() == 0 && static_cast<std::int32_t>(session.clock.ticks() - end) < 0) {
         bring_up_to_date();
-        parts.await(parts.clock.time_of(end));
+        session.await(session.clock.time_of(end));
     }
 }
 
 DosError TerminalMachine::execute(std::string_view program, std::string_view command_tail) {
-    const bool stand_in = !parts_->shell_behind_stand_in.empty() && program == shell_stand_in;
-    const auto host = stand_in ? std::optional(parts_->shell_behind_stand_in) : host_program(dos(), program);
+    const bool stand_in = !session_->shell_behind_stand_in.empty() && program == shell_stand_in;
+    const auto host = stand_in ? std::optional(session_->shell_behind_stand_in) : host_program(dos(), program);
     if (!host) return DosError::file_not_found;
     const ChildProgram child{*host, command_tail_words(command_tail), environment_entries(psp().environment)};
     DosError result;
     {
-        parts_->rescue.set_screen(parts_->screen.leaving_bytes(), false);
-        const TerminalHandOver hand_over(parts_->screen, parts_->tty);
+        session_->rescue.set_screen(session_->screen.leaving_bytes(), false);
+        const TerminalHandOver hand_over(session_->screen, session_->tty);
         result = run_child_program(child);
     }
-    parts_->rescue.set_screen(parts_->screen.leaving_bytes(), parts_->screen.active());
-    parts_->take_input();
+    session_->rescue.set_screen(session_->screen.leaving_bytes(), session_->screen.active());
+    session_->take_input();
     return result;
 }
 
-void TerminalMachine::terminate(int code) { parts_->end(code, ""); }
+void TerminalMachine::terminate(int code) { session_->end(code, ""); }
 
 void TerminalMachine::console_write(std::span<const std::uint8_t> bytes) {
-    Parts& parts = *parts_;
-    if (!parts.screen.active()) {
-        parts.console.write(bytes);
+    Session& session = *session_;
+    if (!session.screen.active()) {
+        session.console.write(bytes);
         return;
     }
     // On the edit screen a BEL still rings; the rest is for the normal screen, afterwards.
     constexpr std::uint8_t bel = 0x07;
     while (!bytes.empty()) {
         const auto text_end = std::find(bytes.begin(), bytes.end(), bel);
-        parts.console.hold(bytes.first(static_cast<std::size_t>(text_end - bytes.begin())));
+        session.console.hold(bytes.first(static_cast<std::size_t>(text_end - bytes.begin())));
         if (text_end == bytes.end()) break;
-        parts.screen.bell();
+        session.screen.bell();
         bytes = bytes.subspan(static_cast<std::size_t>(text_end - bytes.begin()) + 1);
     }
 }
 
 void TerminalMachine::host_message(std::string_view line) {
-    Parts& parts = *parts_;
-    if (parts.screen.active()) {
-        parts.held_messages.emplace_back(line);
+    Session& session = *session_;
+    if (session.screen.active()) {
+        session.held_messages.emplace_back(line);
         return;
     }
     write_to(STDERR_FILENO, std::string(line) + "\n");
 }
 
 void TerminalMachine::bring_up_to_date() {
-    Parts& parts = *parts_;
-    if (!parts.has_drawn(video())) return;
-    if (!parts.taken_over) {
+    Session& session = *session_;
+    if (!session.has_drawn(video())) return;
+    if (!session.taken_over) {
         // The warnings are read before the edit screen covers them; keys typed meanwhile wait.
-        if (!parts.warnings.empty()) {
-            const Clock::time_point read_by = parts.warned_at + warning_reading_time;
-            while (Clock::now() < read_by) parts.await(read_by);
+        if (!session.warnings.empty()) {
+            const Clock::time_point read_by = session.warned_at + warning_reading_time;
+            while (Clock::now() < read_by) session.await(read_by);
         }
-        parts.taken_over = true;
+        session.taken_over = true;
     }
     std::optional<SmallTerminalExit> way_out;
-    while (!parts.screen.show(video())) {
-        if (screen_fit(parts.screen.size()) != ScreenFit::too_small) {
-            parts.end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
+    while (!session.screen.show(video())) {
+        if (screen_fit(session.screen.size()) != ScreenFit::too_small) {
+            session.end(1, "wup: this terminal cannot show the edit screen (is TERM right?)\n");
         }
         // Too small: its notice is shown; wait for it to grow, keeping the keys, unless
         // Ctrl+C comes.
         if (!way_out) {
-            way_out = parts.copy_failure       ? SmallTerminalExit::leaves_without_copy
+            way_out = session.copy_failure       ? SmallTerminalExit::leaves_without_copy
                       : unsaved_work().empty() ? SmallTerminalExit::leaves
                                                : SmallTerminalExit::keeps_a_copy;
         }
-        parts.screen.show_notice(small_terminal_notice(parts.screen.size(), *way_out));
-        parts.rescue.set_screen(parts.screen.leaving_bytes(), parts.screen.active());
-        if (parts.input.closed()) throw HostEnded{0};
-        const std::size_t typed_before = parts.keys.size();
-        parts.await(std::nullopt);
+        session.screen.show_notice(small_terminal_notice(session.screen.size(), way_out.value()));
+        session.rescue.set_screen(session.screen.leaving_bytes(), session.screen.active());
+        if (session.input.closed()) throw HostEnded{0};
+        const std::size_t typed_before = session.input.queued();
+        session.await(std::nullopt);
         // A Ctrl+C typed to the notice is the notice's, not the editor's.
-        const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(end_of_text);
-        const auto typed = parts.keys.begin() + static_cast<std::ptrdiff_t>(std::min(typed_before, parts.keys.size()));
-        if (std::find(typed, parts.keys.end(), ctrl_c) != parts.keys.end()) {
-            parts.keys.erase(std::remove(typed, parts.keys.end(), ctrl_c), parts.keys.end());
+        if (session.input.remove_from(typed_before, KeyDecoder::keystroke_for_byte(end_of_text))) {
             leave_small_terminal();
             way_out.reset();
         }
     }
-    parts.copy_failure.reset();
-    parts.rescue.set_screen(parts.screen.leaving_bytes(), parts.screen.active());
+    session.copy_failure.reset();
+    session.rescue.set_screen(session.screen.leaving_bytes(), session.screen.active());
 }
 
 void TerminalMachine::leave_small_terminal() {
-    Parts& parts = *parts_;
+    Session& session = *session_;
     constexpr std::string_view cause = "left with Ctrl+C from a terminal too small for the edit screen";
-    std::vector<std::string>& held = parts.held_messages;
-    if (parts.copy_failure) {
-        held.insert(held.end(), parts.copy_failure->begin(), parts.copy_failure->end());
-        parts.end(1, "");
+    std::vector<std::string>& held = session.held_messages;
+    if (session.copy_failure) {
+        held.insert(held.end(), session.copy_failure->begin(), session.copy_failure->end());
+        session.end(1, "");
     }
     const std::vector<EmergencyCopy> copies = unsaved_work();
     if (copies.empty()) {
         held.push_back(nothing_unsaved_line(cause));
-        parts.end(0, "");
+        session.end(0, "");
     }
     std::vector<std::string> report;
     bool all_kept = true;
@@ -506,27 +490,27 @@ void TerminalMachine::leave_small_terminal() {
     }
     if (!all_kept) {
         // Leaving now would lose them: the notice says so, and the next Ctrl+C leaves.
-        parts.copy_failure = std::move(report);
+        session.copy_failure = std::move(report);
         return;
     }
     held.insert(held.end(), report.begin(), report.end());
-    parts.end(1, "");
+    session.end(1, "");
 }
 
 void TerminalMachine::keep_ready_for_crash() {
-    Parts& parts = *parts_;
+    Session& session = *session_;
     std::vector<CrashRescue::Copy> ready;
     for (EmergencyCopy& copy : unsaved_work()) {
         const std::string key = copy.dos_name + '\0' + copy.host_file.native();
-        auto places = parts.copy_places.find(key);
-        if (places == parts.copy_places.end()) {
-            places = parts.copy_places.emplace(key, emergency_copy_places(dos(), working_directory(), copy)).first;
+        auto places = session.copy_places.find(key);
+        if (places == session.copy_places.end()) {
+            places = session.copy_places.emplace(key, emergency_copy_places(dos(), working_directory(), copy)).first;
         }
         ready.push_back({std::string(copy_subject(copy)), places->second, std::move(copy.bytes)});
     }
-    parts.rescue.keep(std::move(ready));
+    session.rescue.keep(std::move(ready));
 }
 
-void TerminalMachine::restore_terminal() { parts_->restore(); }
+void TerminalMachine::restore_terminal() { session_->restore(); }
 
 }  // namespace wup::platform

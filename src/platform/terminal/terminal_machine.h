@@ -50,7 +50,9 @@ protected:
     void sleep_until_tick(std::uint32_t tick) override;
 
 private:
-    struct Parts;
+    // The terminal session the machine runs: the host's devices it drives (tty, screen,
+    // input, console, clock, crash rescue) and what it keeps between calls.
+    struct Session;
     explicit TerminalMachine(struct TerminalStart start);
     // Shows the screen as it is now; in a terminal too small for it, waits for it to grow
     // (or for Ctrl+C) with a notice.
@@ -59,7 +61,7 @@ private:
     // the program ends. Returns when a copy could not be written.
     void leave_small_terminal();
     void keep_ready_for_crash();
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<Session> session_;
 };
 
 }  // namespace wup::platform

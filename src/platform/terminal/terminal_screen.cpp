@@ -15,7 +15,6 @@
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/screen_writer.h"
 #include "platform/terminal/terminal_capabilities.h"
-#include "platform/terminal/terminal_description.h"
 #include "platform/terminal/terminal_hand_over.h"
 
 namespace wup::platform {
@@ -26,6 +25,7 @@ namespace {
 struct ScreenState {
     // From the terminal's description, read at the start.
     bool known = false;
+    TerminalCapabilities capabilities;
     ColourDepth depth = ColourDepth::none;
     bool utf8 = false;
     std::string leaving_bytes;
@@ -34,7 +34,6 @@ struct ScreenState {
     // From the first show() on.
     bool start_tried = false;
     bool active = false;
-    TerminalCapabilities capabilities;
     std::optional<ScreenWriter> writer;
     bool modes_saved = false;
     termios shell_modes{};    // the tty as the editor found it
@@ -76,15 +75,14 @@ termios program_modes_from(const termios& shell) {
 
 // The scroll region of the whole terminal, then the rest.
 std::string leaving_bytes_for(const ScreenState& state) {
-    return with_parameters(state.capabilities.csr, 0, state.size.rows - 1) + leaving_bytes(!state.capabilities.Ss.empty());
+    return with_parameters(state.capabilities.csr, 0, state.size.rows - 1) +
+           leaving_bytes(state.capabilities, !state.capabilities.Ss.empty());
 }
 
 bool start(ScreenState& state) {
     if (state.start_tried) return state.writer.has_value();
     state.start_tried = true;
     std::fflush(stdout);  // what was written before goes to the normal screen
-    if (!set_up_terminfo()) return false;
-    state.capabilities = current_terminal_capabilities();
     if (state.capabilities.cup.empty()) return false;
     if (const auto size = query_size()) state.size = *size;
     else state.size = {state.capabilities.entry_rows, state.capabilities.entry_columns};
@@ -141,7 +139,7 @@ void leave(ScreenState& state) {
 
 struct TerminalScreen::State : ScreenState {};
 
-TerminalScreen::TerminalScreen() : state_(std::make_unique<State>()) {
+TerminalScreen::TerminalScreen(const TerminalDescription& description) : state_(std::make_unique<State>()) {
     // Wide characters need the locale's character set; a program that set a locale of its
     // own keeps it.
     const char* locale = std::setlocale(LC_CTYPE, nullptr);
@@ -149,9 +147,9 @@ TerminalScreen::TerminalScreen() : state_(std::make_unique<State>()) {
         std::setlocale(LC_CTYPE, "");
     }
     state_->utf8 = is_utf8_codeset(nl_langinfo(CODESET));
-    const TerminalDescription description = read_terminal_description();
     state_->known = description.known;
-    state_->depth = colour_depth_for(description.colours);
+    state_->capabilities = description.capabilities;
+    state_->depth = colour_depth_for(description.capabilities.colors);
     if (const auto size = query_size()) state_->size = *size;
 }
 

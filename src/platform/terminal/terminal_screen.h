@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/terminal_description.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/video.h"
 
@@ -17,8 +18,8 @@ namespace wup::platform {
 
 class TerminalScreen {
 public:
-    // Reads the terminal's description (terminfo, from TERM) without touching the screen.
-    TerminalScreen();
+    // Shows the screen as `description` says, without touching the screen yet.
+    explicit TerminalScreen(const TerminalDescription& description);
     ~TerminalScreen();  // leaves the alternate screen if it is still shown
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;

@@ -3,9 +3,6 @@
 #include "platform/keyboard_layout.h"
 #include "platform/terminal/modified_keys.h"
 
-// Last: it defines a macro for every capability name (tab, lines, ...).
-#include <term.h>
-
 namespace wup::platform {
 
 namespace {
@@ -62,15 +59,6 @@ void add(std::vector<KeySequence>& out, const CapabilityLookup& lookup, const st
     if (auto bytes = lookup(name); bytes && !bytes->empty()) out.push_back({std::move(*bytes), key});
 }
 
-std::optional<std::string> current_terminal_capability(const std::string& name) {
-    if (cur_term == nullptr) return std::nullopt;
-    const char* value = tigetstr(name.c_str());
-    // tigetstr gives a null pointer for an absent capability and -1 for a name that is not
-    // a string capability.
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return std::nullopt;
-    return std::string(value);
-}
-
 }  // namespace
 
 std::vector<KeySequence> key_sequences_from(const CapabilityLookup& lookup) {
@@ -92,7 +80,5 @@ std::vector<KeySequence> key_sequences_from(const CapabilityLookup& lookup) {
     }
     return out;
 }
-
-std::vector<KeySequence> terminfo_key_sequences() { return key_sequences_from(current_terminal_capability); }
 
 }  // namespace wup::platform

@@ -19,8 +19,4 @@ using CapabilityLookup = std::function<std::optional<std::string>(const std::str
 // keys before their modified forms.
 std::vector<KeySequence> key_sequences_from(const CapabilityLookup& lookup);
 
-// The same from the current terminal's entry (tigetstr). The entry must be loaded, by
-// setupterm or newterm; without one the list is empty.
-std::vector<KeySequence> terminfo_key_sequences();
-
 }  // namespace wup::platform

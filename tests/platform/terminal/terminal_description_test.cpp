@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
-
-#include <cstdlib>
-#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "term_variable.h"
 
 namespace wup::platform {
 namespace {
@@ -28,23 +26,6 @@ TEST(TerminalDescription, padding_is_left_out_of_a_string_sent_at_once) {
     for (const Case& c : cases) EXPECT_EQ(without_padding(c.terminfo), c.sent) << c.terminfo;
 }
 
-// TERM as it is for the time of the test; nullptr unsets it.
-class TermVariable {
-public:
-    explicit TermVariable(const char* value) {
-        if (const char* old = std::getenv("TERM")) saved_ = old;
-        if (value == nullptr) unsetenv("TERM");
-        else setenv("TERM", value, 1);
-    }
-    ~TermVariable() {
-        if (saved_) setenv("TERM", saved_->c_str(), 1);
-        else unsetenv("TERM");
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
-
 // A terminal that terminfo does not describe is told apart from one without colours.
 TEST(TerminalDescription, a_terminal_type_that_terminfo_lacks_is_unknown) {
     const struct {
@@ -61,58 +42,92 @@ TEST(TerminalDescription, a_terminal_type_that_terminfo_lacks_is_unknown) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term == nullptr ? "(unset)" : c.term);
         const TermVariable term(c.term);
-        const TerminalDescription description = read_terminal_description();
-        EXPECT_EQ(description.known, c.known);
-        EXPECT_EQ(description.colours, c.colours);
+        const TerminfoEntry entry;
+        EXPECT_EQ(entry.description().known, c.known);
+        EXPECT_EQ(entry.description().capabilities.colors, c.colours);
     }
 }
 
-// The entry for `name` as curses would have it set up, for the time of the test.
-class TerminalEntry {
-public:
-    explicit TerminalEntry(const char* name) : previous_(cur_term) {
-        int error = 0;
-        ok_ = setupterm(name, -1, &error) == OK;
+// Each string goes to the screen writer under its own name, without the padding the entry
+// asks for (a VT100's), and each flag as the entry has it.
+TEST(TerminalDescription, an_entry_gives_each_string_without_its_padding_and_each_flag) {
+    using Field = std::string TerminalCapabilities::*;
+    struct Case {
+        const char* term;
+        std::vector<std::pair<Field, std::string>> strings;
+        bool am, xenl, bce, msgr;
+        int colours;
+    };
+    const Case cases[] = {
+        {"vt100",
+         {{&TerminalCapabilities::cup, "\x1b[%i%p1%d;%p2%dH"},
+          {&TerminalCapabilities::el, "\x1b[K"},
+          {&TerminalCapabilities::sgr0, "\x1b[m\x0f"},
+          {&TerminalCapabilities::smacs, "\x0e"},
+          {&TerminalCapabilities::enacs, "\x1b(B\x1b)0"},
+          {&TerminalCapabilities::smcup, ""},
+          {&TerminalCapabilities::setaf, ""}},
+         true, true, false, true, -1},
+        {"linux",
+         {{&TerminalCapabilities::ich1, "\x1b[@"},
+          {&TerminalCapabilities::ich, "\x1b[%p1%d@"},
+          {&TerminalCapabilities::dch1, "\x1b[P"},
+          {&TerminalCapabilities::setaf, "\x1b[3%p1%dm"},
+          {&TerminalCapabilities::op, "\x1b[39;49m"},
+          {&TerminalCapabilities::enacs, "\x1b)0"},
+          {&TerminalCapabilities::smcup, ""}},
+         true, true, true, true, 8},
+        {"xterm-256color",
+         {{&TerminalCapabilities::cuu, "\x1b[%p1%dA"},
+          {&TerminalCapabilities::cud, "\x1b[%p1%dB"},
+          {&TerminalCapabilities::hpa, "\x1b[%i%p1%dG"},
+          {&TerminalCapabilities::vpa, "\x1b[%i%p1%dd"},
+          {&TerminalCapabilities::sgr0, "\x1b(B\x1b[m"},
+          {&TerminalCapabilities::smcup, "\x1b[?1049h\x1b[22;0;0t"},
+          {&TerminalCapabilities::ich1, ""}},
+         true, true, true, true, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const TermVariable term(c.term);
+        const TerminfoEntry entry;
+        if (!entry.description().known) continue;  // not installed here
+        const TerminalCapabilities& got = entry.description().capabilities;
+        for (std::size_t i = 0; i < c.strings.size(); ++i) {
+            EXPECT_EQ(got.*c.strings[i].first, c.strings[i].second) << "string " << i;
+        }
+        EXPECT_EQ(got.am, c.am);
+        EXPECT_EQ(got.xenl, c.xenl);
+        EXPECT_EQ(got.bce, c.bce);
+        EXPECT_EQ(got.msgr, c.msgr);
+        EXPECT_EQ(got.colors, c.colours);
     }
-    ~TerminalEntry() {
-        if (ok_) del_curterm(set_curterm(previous_));
-    }
-    bool ok() const { return ok_; }
-    std::string capability(const char* name) const {
-        const char* value = tigetstr(name);
-        return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
-    }
-
-private:
-    TERMINAL* previous_;
-    bool ok_ = false;
-};
+}
 
 // Without an alternate screen (the Linux console, a VT100) the normal screen is the edit
 // screen: it is cleared instead.
 TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_terminals_own_shape_back) {
     for (const char* name : {"xterm-256color", "tmux-256color", "vt100", "linux"}) {
         SCOPED_TRACE(name);
-        const TerminalEntry entry(name);
-        if (!entry.ok()) continue;  // not installed here
+        const TermVariable term(name);
+        const TerminfoEntry entry;
+        if (!entry.description().known) continue;  // not installed here
+        const TerminalCapabilities& c = entry.description().capabilities;
         for (const bool shaped : {false, true}) {
-            const std::string bytes = leaving_bytes(shaped);
+            const std::string bytes = leaving_bytes(c, shaped);
             EXPECT_EQ(bytes.find("$<"), std::string::npos) << "padding is sent as text";
             EXPECT_EQ(bytes.find(default_cursor_shape) != std::string::npos, shaped);
             // A steady block (what Se is in the xterm entries) is never what is left behind.
             EXPECT_EQ(bytes.find("\x1b[2 q"), std::string::npos);
-            const std::string rmcup = without_padding(entry.capability("rmcup"));
-            if (!rmcup.empty()) {
-                EXPECT_TRUE(bytes.ends_with(rmcup));
+            if (!c.rmcup.empty()) {
+                EXPECT_TRUE(bytes.ends_with(c.rmcup));
             }
-            const std::string no_paste = without_padding(entry.capability("BD"));
-            if (!no_paste.empty()) {
-                EXPECT_NE(bytes.find(no_paste), std::string::npos) << "bracketed paste stays on";
+            if (!c.BD.empty()) {
+                EXPECT_NE(bytes.find(c.BD), std::string::npos) << "bracketed paste stays on";
             }
-            const std::string clear = without_padding(entry.capability("clear"));
-            EXPECT_EQ(bytes.find(clear) != std::string::npos, entry.capability("smcup").empty());
-            EXPECT_NE(bytes.find(without_padding(entry.capability("cnorm"))), std::string::npos);
-            EXPECT_TRUE(bytes.starts_with(without_padding(entry.capability("sgr0"))));
+            EXPECT_EQ(bytes.find(c.clear) != std::string::npos, c.smcup.empty());
+            EXPECT_NE(bytes.find(c.cnorm), std::string::npos);
+            EXPECT_TRUE(bytes.starts_with(c.sgr0));
         }
     }
 }

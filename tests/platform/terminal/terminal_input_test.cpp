@@ -83,6 +83,44 @@ TEST_F(TerminalInputTest, keys_wait_in_the_order_they_were_typed) {
     EXPECT_EQ(input.pop(), std::nullopt);
 }
 
+// The keys typed ahead wait in the queue while the program sleeps for other reasons (a pause,
+// a tone, a terminal too small): only a key typed meanwhile ends a wait.
+TEST_F(TerminalInputTest, keys_already_waiting_do_not_end_a_wait_for_new_ones) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    type("ab");
+    input.poll();
+    ASSERT_EQ(input.queued(), 2u);
+    EXPECT_EQ(input.wait(Clock::now() + 50ms), Event::timeout);
+    type("c");
+    EXPECT_EQ(input.wait(Clock::now() + 1s), Event::key);
+    EXPECT_EQ(take_all(input), (std::vector<Keystroke>{0x1E61, 0x3062, 0x2E63}));
+}
+
+TEST_F(TerminalInputTest, a_key_is_taken_out_only_from_the_place_given_on) {
+    const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(0x03);
+    struct Case {
+        std::string typed;
+        std::size_t first;
+        bool removed;
+        std::vector<Keystroke> left;
+    };
+    const Case cases[] = {
+        {"a\x03" "b\x03", 1, true, {0x1E61, 0x3062}},
+        {"\x03" "a\x03", 1, true, {ctrl_c, 0x1E61}},
+        {"\x03" "ab", 1, false, {ctrl_c, 0x1E61, 0x3062}},
+        {"a\x03", 2, false, {0x1E61, ctrl_c}},  // from past the end: nothing
+        {"", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.typed.size());
+        TerminalInput input(read_end_, KeyDecoder{});
+        type(c.typed);
+        input.poll();
+        EXPECT_EQ(input.remove_from(c.first, ctrl_c), c.removed);
+        EXPECT_EQ(take_all(input), c.left);
+    }
+}
+
 TEST_F(TerminalInputTest, lone_escape_comes_once_the_escape_timeout_has_passed) {
     TerminalInput input(read_end_, KeyDecoder{});
     type("\x1b");
@@ -251,6 +289,24 @@ TEST_F(TerminalInputTest, a_signal_not_taken_goes_with_the_input_instead_of_endi
         EXPECT_TRUE(signal_pending(SIGTERM));
     }
     EXPECT_FALSE(signal_pending(SIGTERM));
+}
+
+// With every slot of the queue taken nothing more is read: the input that waits unread must
+// not wake the wait again and again.
+TEST_F(TerminalInputTest, a_full_queue_sleeps_to_the_deadline_without_spinning) {
+    TerminalInput input(read_end_, KeyDecoder{});
+    type(std::string(6000, 'x') + "\x1b[1");
+    input.poll();
+    ASSERT_TRUE(input.full());
+    const std::size_t queued = input.queued();
+    const double cpu_before = cpu_seconds();
+    const auto start = Clock::now();
+    EXPECT_EQ(input.wait(start + 200ms), Event::timeout);
+    EXPECT_GE(Clock::now() - start, 200ms);
+    EXPECT_LT(cpu_seconds() - cpu_before, 0.05);
+    EXPECT_EQ(input.queued(), queued);
+    EXPECT_EQ(take_all(input).size(), queued);
+    EXPECT_EQ(input.wait(Clock::now() + 1s), Event::key);
 }
 
 TEST_F(TerminalInputTest, flood_of_input_is_read_as_it_is_taken_and_nothing_is_lost) {

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/keyboard_layout.h"
-
-// Last: it defines a macro for every capability name.
-#include <term.h>
+#include "platform/terminal/terminal_description.h"
+#include "term_variable.h"
 
 namespace wup::platform {
 namespace {
@@ -92,7 +88,7 @@ struct LoadedTerminal {
     std::vector<std::pair<std::string, std::vector<Keystroke>>> input;
 };
 
-// The real path: setupterm alone (no newterm) loads the entry, tigetstr reads it.
+// The real path: the entry of TERM, loaded by setupterm alone (no newterm) and read by tigetstr.
 TEST(TerminfoKeys, entry_loaded_by_setupterm_drives_the_decoder) {
     const std::vector<LoadedTerminal> terminals = {
         {"xterm-256color",
@@ -101,17 +97,14 @@ TEST(TerminfoKeys, entry_loaded_by_setupterm_drives_the_decoder) {
         {"linux", {{"\x1b[[A", {keys::f(1)}}, {"\x1b\t", {keys::shift_tab}}, {"\x1b[25~", {keys::shift_f(3)}}}},
         {"rxvt", {{"\x1b[11^", {keys::ctrl_f(1)}}, {"\x1b[7~", {keys::home}}, {"\x1b[23$", {0x8700}}}},
     };
-    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    ASSERT_GE(null_fd, 0);
-    TERMINAL* const previous = cur_term;
     int loaded_any = 0;
     for (const LoadedTerminal& terminal : terminals) {
         SCOPED_TRACE(terminal.name);
-        int error = 0;
-        if (setupterm(terminal.name.c_str(), null_fd, &error) != 0 || error != 1) continue;
+        const TermVariable term(terminal.name.c_str());
+        const TerminfoEntry entry;
+        if (entry.description().capabilities.cup.empty()) continue;
         ++loaded_any;
-        const KeyDecoder decoder(terminfo_key_sequences());
-        del_curterm(set_curterm(previous));
+        const KeyDecoder decoder(entry.description().keys);
         for (const auto& [bytes, expected] : terminal.input) {
             KeyDecoder copy = decoder;
             std::vector<Keystroke> out;
@@ -119,7 +112,6 @@ TEST(TerminfoKeys, entry_loaded_by_setupterm_drives_the_decoder) {
             EXPECT_EQ(out, expected) << bytes.substr(1);
         }
     }
-    close(null_fd);
     if (loaded_any == 0) GTEST_SKIP() << "no terminfo entries installed";
 }
 
