@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/redraw.h"
 #include "core/cursor_locate.h"
+#include "core/redraw.h"
 #include "document/document_memory.h"
-#include "editing/editing.h"
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
+#include "editing/editing.h"
 #include "support/editor_on_test_machine.h"
 
 namespace wup {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/terminal_machine.h"
 #include "app/run_program.h"
+#include "platform/terminal/terminal_machine.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/editor.h"
 #include "app/key_table.h"
+#include "core/editor.h"
 #include "core/keys.h"
 #include "core/redraw.h"
 #include "core/windows.h"

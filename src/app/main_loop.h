@@ -1,8 +1,8 @@
 // The editor's only event loop: redraw, obtain one keystroke, dispatch it.
 #pragma once
 
-#include "platform/dos_types.h"
 #include "core/next.h"
+#include "platform/dos_types.h"
 
 namespace wup {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "document/window_record.h"
 #include "core/next.h"
+#include "document/window_record.h"
 
 namespace wup {
 

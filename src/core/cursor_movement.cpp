@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/beep.h"
-#include "core/editor.h"
 #include "core/cursor_locate.h"
+#include "core/editor.h"
 #include "document/line_index.h"
 
 namespace wup {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
 #include "core/next.h"
+#include "platform/video.h"
 
 namespace wup {
 

@@ -8,17 +8,17 @@
 #include "core/injected_text.h"
 #include "core/margins.h"
 #include "core/next.h"
+#include "core/number_fields.h"
 #include "core/windows.h"
-#include "editing/block_buffer.h"
 #include "document/memory_state.h"
 #include "document/window_record.h"
+#include "editing/block_buffer.h"
 #include "platform/machine.h"
 #include "platform/memory/zeroed_array.h"
 #include "startup/configuration.h"
 #include "tools/calculator_state.h"
 #include "tools/find_state.h"
 #include "tools/help_viewer_state.h"
-#include "core/number_fields.h"
 
 namespace wup {
 

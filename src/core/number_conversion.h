@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/number_fields.h"
 #include "core/next.h"
+#include "core/number_fields.h"
 
 namespace wup {
 

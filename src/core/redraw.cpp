@@ -6,9 +6,9 @@
 
 #include "core/box_glyphs.h"
 #include "core/editor.h"
+#include "core/number_conversion.h"
 #include "document/line_ends.h"
 #include "document/line_index.h"
-#include "core/number_conversion.h"
 
 namespace wup {
 

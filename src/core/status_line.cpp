@@ -6,8 +6,8 @@
 
 #include "core/box_glyphs.h"
 #include "core/editor.h"
-#include "core/screen_output.h"
 #include "core/number_conversion.h"
+#include "core/screen_output.h"
 #include "platform/text_bytes.h"
 
 namespace wup {

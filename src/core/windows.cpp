@@ -7,8 +7,8 @@
 #include "core/box_glyphs.h"
 #include "core/cursor_movement.h"
 #include "core/editor.h"
-#include "core/status_line.h"
 #include "core/screen_output.h"
+#include "core/status_line.h"
 #include "document/document_memory.h"
 
 namespace wup {

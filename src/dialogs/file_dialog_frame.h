@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/next.h"
-#include "dialogs/line_input.h"
 #include "core/screen_output.h"
+#include "dialogs/line_input.h"
 
 namespace wup {
 

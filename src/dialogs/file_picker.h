@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "document/window_record.h"
 #include "core/next.h"
+#include "document/window_record.h"
 
 namespace wup {
 

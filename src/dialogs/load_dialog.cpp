@@ -12,11 +12,11 @@
 #include "core/editor.h"
 #include "core/status_line.h"
 
+#include "core/screen_output.h"
 #include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/file_picker.h"
 #include "dialogs/line_input.h"
-#include "core/screen_output.h"
 #include "document/loadable_file.h"
 #include "platform/codepage437.h"
 #include "platform/dosfs/dos_names.h"

@@ -5,9 +5,9 @@
 #include "core/beep.h"
 #include "core/editor.h"
 
+#include "core/screen_output.h"
 #include "dialogs/file_dialogs.h"
 #include "document/output_text.h"
-#include "core/screen_output.h"
 #include "platform/printer_device.h"
 
 namespace wup {

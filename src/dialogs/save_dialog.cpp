@@ -10,11 +10,11 @@
 #include "core/editor.h"
 #include "core/status_line.h"
 
+#include "core/screen_output.h"
 #include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/line_input.h"
 #include "document/output_text.h"
-#include "core/screen_output.h"
 #include "platform/text_bytes.h"
 
 namespace wup {

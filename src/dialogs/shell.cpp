@@ -5,8 +5,8 @@
 #include "core/editor.h"
 #include "core/status_line.h"
 
-#include "dialogs/file_dialogs.h"
 #include "core/screen_output.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/shell_path.h"
 #include "document/document_memory.h"
 

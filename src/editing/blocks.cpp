@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "core/cursor_locate.h"
 #include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "core/keys.h"
 #include "core/screen_output.h"
-#include "core/cursor_locate.h"
 #include "document/editing_primitives.h"
 #include "document/line_ends.h"
 

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "core/beep.h"
+#include "core/cursor_locate.h"
 #include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "core/screen_output.h"
-#include "core/cursor_locate.h"
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
 

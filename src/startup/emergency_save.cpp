@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/editor.h"
-#include "document/output_text.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
+#include "document/output_text.h"
 
 namespace wup {
 

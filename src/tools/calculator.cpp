@@ -9,9 +9,9 @@
 #include "core/box_glyphs.h"
 #include "core/editor.h"
 #include "core/keys.h"
+#include "core/number_conversion.h"
 #include "core/screen_output.h"
 #include "tools/calculator_expression.h"
-#include "core/number_conversion.h"
 
 namespace wup {
 

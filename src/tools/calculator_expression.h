@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/calculator_state.h"
 #include "core/number_fields.h"
+#include "tools/calculator_state.h"
 
 namespace wup {
 

@@ -8,8 +8,8 @@
 
 #include "core/cursor_movement.h"
 #include "core/editor.h"
-#include "dialogs/line_input.h"
 #include "core/screen_output.h"
+#include "dialogs/line_input.h"
 
 namespace wup {
 

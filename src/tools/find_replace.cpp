@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "core/beep.h"
+#include "core/cursor_locate.h"
 #include "core/cursor_movement.h"
 #include "core/editor.h"
 #include "core/keys.h"
 #include "core/redraw.h"
 #include "core/screen_output.h"
-#include "core/cursor_locate.h"
-#include "editing/editing.h"
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
+#include "editing/editing.h"
 #include "tools/find_dialog.h"
 
 namespace wup {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/test_editor.h"
 #include "document/document_memory.h"
+#include "support/test_editor.h"
 
 namespace wup {
 namespace {

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "support/screen_picture.h"
-#include "support/test_editor.h"
-#include "support/temporary_drive.h"
+#include "dialogs/refusal_checks.h"
 #include "platform/keyboard_layout.h"
 #include "platform/text_bytes.h"
-#include "dialogs/refusal_checks.h"
+#include "support/screen_picture.h"
+#include "support/temporary_drive.h"
+#include "support/test_editor.h"
 
 namespace wup {
 namespace {

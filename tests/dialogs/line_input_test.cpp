@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/screen_output.h"
+#include "platform/keyboard_layout.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
-#include "core/screen_output.h"
 #include "support/typed_keys.h"
-#include "platform/keyboard_layout.h"
 
 namespace wup {
 namespace {

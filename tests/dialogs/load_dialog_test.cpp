@@ -10,18 +10,18 @@
 #include <string_view>
 #include <vector>
 
-#include "support/screen_copy.h"
-#include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/refusal_checks.h"
 #include "document/document_memory.h"
-#include "support/ordinary_user.h"
-#include "support/file_accesses.h"
-#include "support/screen_picture.h"
-#include "support/temporary_drive.h"
-#include "support/typed_keys.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
-#include "dialogs/refusal_checks.h"
+#include "support/file_accesses.h"
+#include "support/ordinary_user.h"
+#include "support/screen_copy.h"
+#include "support/screen_picture.h"
+#include "support/temporary_drive.h"
+#include "support/test_editor.h"
+#include "support/typed_keys.h"
 
 namespace wup {
 namespace {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/file_dialogs.h"
+#include "document/document_memory.h"
+#include "document/line_index.h"
 #include "support/recorded_tones.h"
 #include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/test_editor.h"
-#include "dialogs/file_dialogs.h"
-#include "document/document_memory.h"
-#include "document/line_index.h"
 
 namespace wup {
 namespace {

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "core/status_line.h"
-#include "support/screen_copy.h"
-#include "support/test_editor.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/refusal_checks.h"
 #include "document/document_memory.h"
 #include "document/line_index.h"
+#include "platform/keyboard_layout.h"
 #include "support/frame_name.h"
 #include "support/host_files.h"
 #include "support/ordinary_user.h"
+#include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/temporary_drive.h"
-#include "platform/keyboard_layout.h"
-#include "dialogs/refusal_checks.h"
+#include "support/test_editor.h"
 
 namespace wup {
 namespace {

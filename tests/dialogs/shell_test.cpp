@@ -11,11 +11,11 @@
 #include "core/redraw.h"
 #include "dialogs/file_dialogs.h"
 #include "document/document_memory.h"
-#include "support/screen_copy.h"
-#include "support/test_editor.h"
 #include "startup/document_start.h"
 #include "startup/start_up.h"
 #include "startup/startup_machine.h"
+#include "support/screen_copy.h"
+#include "support/test_editor.h"
 
 namespace wup {
 namespace {

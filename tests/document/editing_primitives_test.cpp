@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/cursor_locate.h"
-#include "support/edited_document.h"
 #include "platform/assertion.h"
+#include "support/edited_document.h"
 
 namespace wup {
 namespace {

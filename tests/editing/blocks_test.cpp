@@ -7,10 +7,10 @@
 
 #include "app/main_loop.h"
 #include "document/document_memory.h"
-#include "support/test_editor.h"
-#include "support/edited_document.h"
 #include "editing/editing.h"
 #include "platform/keyboard_layout.h"
+#include "support/edited_document.h"
+#include "support/test_editor.h"
 
 namespace wup {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "support/edited_document.h"
 #include "editing/editing.h"
 #include "platform/keyboard_layout.h"
+#include "support/edited_document.h"
 
 namespace wup {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/keys.h"
 #include "app/main_loop.h"
+#include "core/keys.h"
 #include "core/redraw.h"
-#include "support/edited_document.h"
 #include "document/line_index.h"
 #include "platform/keyboard_layout.h"
+#include "support/edited_document.h"
 
 namespace wup {
 namespace {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/cursor_movement.h"
 #include "app/main_loop.h"
+#include "core/cursor_movement.h"
 #include "core/redraw.h"
-#include "support/edited_document.h"
 #include "platform/keyboard_layout.h"
+#include "support/edited_document.h"
 
 namespace wup {
 namespace {

@@ -6,13 +6,13 @@
 
 #include "app/main_loop.h"
 #include "core/redraw.h"
-#include "editing/date_time.h"
 #include "document/document_memory.h"
-#include "support/test_editor.h"
-#include "support/edited_document.h"
+#include "editing/date_time.h"
 #include "editing/editing.h"
 #include "platform/assertion.h"
 #include "platform/keyboard_layout.h"
+#include "support/edited_document.h"
+#include "support/test_editor.h"
 
 namespace wup {
 namespace {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "app/run_program.h"
 #include "platform/emergency_copy.h"
 #include "platform/keyboard_layout.h"
-#include "app/run_program.h"
 #include "startup/start_up.h"
+#include "startup_machine.h"
 #include "support/file_size_limit.h"
 #include "support/host_files.h"
-#include "startup_machine.h"
 #include "support/ordinary_user.h"
 
 namespace wup {

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "app/run_program.h"
 #include "document/document_memory.h"
-#include "support/test_editor.h"
 #include "platform/keyboard_layout.h"
 #include "startup/document_start.h"
-#include "app/run_program.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
+#include "support/test_editor.h"
 
 namespace wup {
 namespace {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/run_program.h"
 #include "document/document_memory.h"
 #include "document/line_ends.h"
 #include "document/line_index.h"
@@ -14,7 +15,6 @@
 #include "platform/keyboard_layout.h"
 #include "platform/text_bytes.h"
 #include "startup/document_start.h"
-#include "app/run_program.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
 #include "support/host_files.h"

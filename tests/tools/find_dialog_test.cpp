@@ -8,8 +8,8 @@
 
 #include "document/document_memory.h"
 #include "support/screen_copy.h"
-#include "support/typed_keys.h"
 #include "support/test_editor.h"
+#include "support/typed_keys.h"
 #include "tools/find_run.h"
 
 namespace wup {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cursor_movement.h"
 #include "app/main_loop.h"
+#include "core/cursor_movement.h"
 #include "core/redraw.h"
 #include "document/document_memory.h"
 #include "support/screen_copy.h"

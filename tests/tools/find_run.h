@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "core/redraw.h"
-#include "support/edited_document.h"
 #include "platform/keyboard_layout.h"
-#include "tools/find_replace.h"
+#include "support/edited_document.h"
 #include "support/screen_copy.h"
+#include "tools/find_replace.h"
 
 namespace wup::test_support {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "editing/editing.h"
 #include "document/window_record.h"
+#include "editing/editing.h"
 #include "platform/terminal/screen_view.h"
 #include "support/host_files.h"
 #include "tools/help_file_format.h"

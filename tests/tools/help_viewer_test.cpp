@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/editor.h"
 #include "app/main_loop.h"
+#include "core/editor.h"
 #include "document/document_memory.h"
-#include "support/screen_copy.h"
-#include "support/test_editor.h"
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
+#include "support/screen_copy.h"
 #include "support/screen_picture.h"
 #include "support/temporary_drive.h"
+#include "support/test_editor.h"
 #include "tools/help_file_format.h"
 
 namespace wup {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "document/document_memory.h"
-#include "support/test_editor.h"
 #include "support/edited_document.h"
+#include "support/test_editor.h"
 #include "tools/find_replace.h"
 #include "tools/find_run.h"
 

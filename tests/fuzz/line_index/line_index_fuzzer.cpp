@@ -21,8 +21,8 @@
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
 #include "fuzz_check.h"
-#include "platform/text_bytes.h"
 #include "platform/assertion.h"
+#include "platform/text_bytes.h"
 #include "support/editor_on_test_machine.h"
 
 namespace wup::fuzz {

@@ -13,8 +13,8 @@
 #include "platform/dosfs/dos_file_system.h"
 #include "platform/text_bytes.h"
 #include "support/host_files.h"
-#include "support/text_bytes.h"
 #include "support/temporary_drive.h"
+#include "support/text_bytes.h"
 
 namespace wup::platform::dosfs_testing {
 

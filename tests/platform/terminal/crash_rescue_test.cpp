@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/host_files.h"
 #include "platform/assertion.h"
+#include "support/host_files.h"
 #include "support/temporary_drive.h"
 #include "support/text_bytes.h"
 

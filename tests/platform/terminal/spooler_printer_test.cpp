@@ -1,5 +1,5 @@
-#include "platform/terminal/spooler_printer.h"
 #include "platform/terminal/ignored_signals.h"
+#include "platform/terminal/spooler_printer.h"
 #include "support/file_size_limit.h"
 #include "support/ordinary_user.h"
 #include "support/temporary_drive.h"
