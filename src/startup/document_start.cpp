@@ -52,6 +52,8 @@ void name_new_document(EditorState& state) {
 void read_file(Editor& editor, std::span<std::uint8_t> text) {
     platform::DosFileSystem& dos = editor.machine.dos();
     WindowRecord& record = editor.state.active;
+    // The file is told before it is read: a change made meanwhile shows at the next save.
+    record.host_file = dos.host_file(file_name_of(record));
     const auto handle = dos.open(file_name_of(record), platform::access::read_only_deny_write);
     if (!handle.ok()) fail(editor, "File not found");
     std::size_t held = 0;
@@ -69,7 +71,6 @@ void read_file(Editor& editor, std::span<std::uint8_t> text) {
         if (!read.ok()) fail(editor, "File not found");
         held = read.value;
     }
-    record.host_file = dos.host_file(file_name_of(record));
     build_index_from_file(text, static_cast<std::uint32_t>(held), record.line_ends, record);
 }
 
