@@ -16,7 +16,7 @@ keys F1
 wait_for 'SAVE AS:'
 keys Enter
 wait_for 'FILE CHANGED ON DISK'
-wait_for 'Esc-Cancel +◄─┘ Save'
+wait_for '║ Esc-Cancel {12}◄─┘ Save ║'
 keys Escape
 wait_gone 'FILE CHANGED ON DISK'
 wait_gone 'SAVE AS:'
