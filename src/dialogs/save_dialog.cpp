@@ -11,6 +11,7 @@
 #include "core/status_line.h"
 
 #include "core/screen_output.h"
+#include "dialogs/changed_on_disk.h"
 #include "dialogs/file_dialog_frame.h"
 #include "dialogs/file_dialogs.h"
 #include "dialogs/line_input.h"
@@ -71,12 +72,17 @@ void run_dialog(Editor& editor) {
         const std::vector<std::uint8_t> text =
             read_field(editor, file_field.row, file_field.first_column, file_field_width, FieldEnd::blank_or_control);
         WindowRecord& record = state.active;
+        platform::DosFileSystem& dos = editor.machine.dos();
         // A name left as it was shown keeps the whole name, also beyond what the field
         // shows, and the file the document remembers. Unlike a loaded name, a typed one
         // keeps its letters as typed.
-        if (!std::ranges::equal(text, shown_name(record))) take_name(editor, text);
+        const bool name_kept = std::ranges::equal(text, shown_name(record));
+        const bool own_file =
+            name_kept ? !record.host_file.empty() : names_own_file(dos, record.host_file, platform::as_text(text));
+        // Esc at the question leaves the document as it was, its name included.
+        if (own_file && changed_on_disk(dos, record.host_file) && !overwrite_changed_file(editor)) return;
+        if (!name_kept) take_name(editor, text);
 
-        platform::DosFileSystem& dos = editor.machine.dos();
         const platform::DosReply<std::uint16_t> created =
             record.host_file.empty() ? dos.create_replacing(dos_path_of(record)) : dos.create_replacing(record.host_file);
         if (!created.ok()) {
@@ -94,7 +100,12 @@ void run_dialog(Editor& editor) {
             show_field_message(editor, write_error);
             continue;
         }
-        if (record.host_file.empty()) record.host_file = dos.host_file(dos_path_of(record));
+        // The file as this save left it, to tell a later change by another program.
+        if (record.host_file.empty()) {
+            record.host_file = dos.host_file(dos_path_of(record));
+        } else {
+            record.host_file.identity = dos.identity_now(record.host_file);
+        }
         state.active.modified = false;
         return;
     }

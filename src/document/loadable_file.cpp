@@ -18,6 +18,7 @@ bool fits_document(std::uint32_t size, std::span<const std::uint8_t> tail) {
 
 LoadableFile check_loadable(platform::DosFileSystem& dos, std::string_view name, std::uint32_t size) {
     if (size > max_loaded_bytes) return {FileCheck::too_large};
+    platform::HostFile host_file = dos.host_file(name);
     const auto handle = dos.open(name, platform::access::read_only_deny_write);
     if (!handle.ok()) return {FileCheck::unreadable};
     std::vector<std::uint8_t> file(size);
@@ -30,11 +31,11 @@ LoadableFile check_loadable(platform::DosFileSystem& dos, std::string_view name,
         // Held with CR LF, the file must fit as any other file does.
         const std::size_t held = held_size(file, ends);
         if (held > max_file_bytes) return {FileCheck::too_large};
-        return {FileCheck::loadable, ends, static_cast<std::uint32_t>(held), std::move(file)};
+        return {FileCheck::loadable, ends, static_cast<std::uint32_t>(held), std::move(file), std::move(host_file)};
     }
     const std::span<const std::uint8_t> tail = std::span(file).last(std::min<std::size_t>(file.size(), 3));
     if (!fits_document(size, tail)) return {FileCheck::too_large};
-    return {FileCheck::loadable, ends, size, std::move(file)};
+    return {FileCheck::loadable, ends, size, std::move(file), std::move(host_file)};
 }
 
 }  // namespace wup

@@ -25,6 +25,8 @@ struct LoadableFile {
     std::uint32_t held_bytes = 0;  // what the document holds of it once loaded
     // The file as the check read it, for the load to hold: a loaded file is read only once.
     std::vector<std::uint8_t> bytes{};
+    // The host file it is, told just before it was read.
+    platform::HostFile host_file{};
 };
 
 // Opens and reads the file `size` bytes long that `name` names, as loading it would, and

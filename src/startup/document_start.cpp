@@ -63,7 +63,9 @@ LoadableFile file_to_load(Editor& editor, std::optional<LoadableFile> chosen) {
 void hold_loaded_file(Editor& editor, const LoadableFile& file, std::span<std::uint8_t> text) {
     WindowRecord& record = editor.state.active;
     const std::size_t held = hold_file(file.bytes, record.line_ends, text.first(record.byte_count));
-    record.host_file = editor.machine.dos().host_file(dos_path_of(record));
+    // The file as it was just before the check read it: a change made since shows at the
+    // next save.
+    record.host_file = file.host_file;
     build_index_from_file(text, static_cast<std::uint32_t>(held), record.line_ends, record);
 }
 

@@ -109,4 +109,12 @@ std::optional<EntryStatus> entry_status(const std::filesystem::path& directory, 
     return status;
 }
 
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)), info.st_mtim.tv_sec,
+                        info.st_mtim.tv_nsec, static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
 }  // namespace wup::platform::dosfs

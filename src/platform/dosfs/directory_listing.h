@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dosfs/file_identity.h"
+
 namespace wup::platform::dosfs {
 
 struct DirectoryEntry {
@@ -57,5 +59,8 @@ struct EntryStatus {
 
 // Symbolic links are followed; nothing when the entry (or its link's target) is missing.
 std::optional<EntryStatus> entry_status(const std::filesystem::path& directory, const std::string& host_name);
+
+// The identity of the regular file at `path`, a link followed; nothing when there is none.
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path);
 
 }  // namespace wup::platform::dosfs

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos_types.h"
+#include "platform/dosfs/file_identity.h"
 #include "platform/printer_device.h"
 
 namespace wup::platform {
@@ -34,9 +35,12 @@ struct FindRecord {
 
 // A host file as a document remembers it: the one it was loaded from or last saved to, so
 // that a save under the same name writes that file even when the names of its directory
-// have changed meanwhile. Empty: none.
+// have changed meanwhile, and can tell whether another program changed it since. Empty: none.
 struct HostFile {
     std::filesystem::path path;
+    // The file as it was when the document was loaded from it or saved to it; nothing when
+    // that could not be told.
+    std::optional<FileIdentity> identity;
     bool empty() const { return path.empty(); }
     friend bool operator==(const HostFile&, const HostFile&) = default;
 };
@@ -95,8 +99,11 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     // --- Remembered host files.
-    // The regular file that `dos_path` names now; empty when it names none.
+    // The regular file that `dos_path` names now, with its identity; empty when it names none.
     HostFile host_file(std::string_view dos_path) const;
+    // The identity of the regular file at the remembered file's path now (a link followed);
+    // nothing when none is there.
+    std::optional<FileIdentity> identity_now(const HostFile& file) const;
     // As create_replacing, for the remembered file itself, whatever DOS name it has now.
     DosReply<std::uint16_t> create_replacing(const HostFile& file);
 

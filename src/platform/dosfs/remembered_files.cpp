@@ -17,7 +17,13 @@ HostFile DosFileSystem::host_file(std::string_view dos_path) const {
     if (!existing) return {};
     const std::optional<EntryStatus> status = entry_status(resolved.value.host_directory, *existing);
     if (!status || status->kind != EntryKind::file) return {};
-    return {resolved.value.host_directory / *existing};
+    const std::filesystem::path path = resolved.value.host_directory / *existing;
+    return {path, regular_file_identity(path)};
+}
+
+std::optional<FileIdentity> DosFileSystem::identity_now(const HostFile& file) const {
+    if (file.empty()) return std::nullopt;
+    return regular_file_identity(file.path);
 }
 
 DosReply<std::uint16_t> DosFileSystem::create_replacing(const HostFile& file) {
