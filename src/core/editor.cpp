@@ -13,8 +13,7 @@ EditorState::EditorState() : first_index(line_index_entries), second_index(line_
     second.cursor_column = 41;
     second.byte_count = 80;
     second.line_count = 40;
-    second.name_length = 7;
-    for (std::size_t i = 0; i < start.new_name_2.size(); ++i) second.file_name[i] = start.new_name_2[i];
+    give_name(second, start.new_name_2);
 }
 
 }  // namespace wup

@@ -89,9 +89,7 @@ bool create_second_document(Editor& editor) {
     EditorState& state = editor.state;
     WindowRecord& second = state.windows.right_record;
     if (!set_up_second_document(editor.machine, state.memory, second, state.second_index.data())) return false;
-    second.file_name.fill(0);
-    std::ranges::copy(state.start.new_name_2, second.file_name.begin());
-    second.name_length = static_cast<std::uint16_t>(state.start.new_name_2.size());
+    give_name(second, state.start.new_name_2);
     second.host_file = {};
     second.modified = false;
     state.memory.second_present = true;

@@ -42,9 +42,7 @@ std::span<const std::uint8_t> shown_name(const WindowRecord& record) {
 // A typed name replaces the document's name and with it the file it remembers.
 void take_name(Editor& editor, const std::vector<std::uint8_t>& text) {
     WindowRecord& record = editor.state.active;
-    record.file_name.fill(0);
-    std::ranges::copy(text, record.file_name.begin());
-    record.name_length = static_cast<std::uint16_t>(text.size());
+    give_name(record, text);
     record.host_file = {};
 }
 

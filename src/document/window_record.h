@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/dosfs/dos_file_system.h"
@@ -52,5 +53,9 @@ struct WindowRecord {
 // The document's name as a DOS path, drive and directory as they were typed or found: the
 // first name-length bytes of the name field, and never more than the field holds.
 std::string_view dos_path_of(const WindowRecord& record);
+
+// Gives the record the name `name`: the name field cleared, then as much of the name as it
+// holds, and the name length.
+void give_name(WindowRecord& record, std::span<const std::uint8_t> name);
 
 }  // namespace wup

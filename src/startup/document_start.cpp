@@ -37,9 +37,7 @@ void name_new_document(EditorState& state) {
     WindowRecord& record = state.active;
     const std::span<const std::uint8_t> name = in_right_window(state) ? std::span<const std::uint8_t>(state.start.new_name_2)
                                                                       : std::span<const std::uint8_t>(state.start.new_name);
-    record.file_name.fill(0);
-    std::ranges::copy(name, record.file_name.begin());
-    record.name_length = static_cast<std::uint16_t>(name.size());
+    give_name(record, name);
 }
 
 // The file the record names, read once: the one the load dialog chose and read, or else

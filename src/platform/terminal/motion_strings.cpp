@@ -26,7 +26,7 @@ std::string counted(const std::string& parameterised, const std::string& single,
 
 MotionStrings::MotionStrings(const TerminalCapabilities& c, int rows, int columns)
     : cup_(c.cup), hpa_(c.hpa), vpa_(c.vpa), cuf_(c.cuf), cub_(c.cub), cuu_(c.cuu), cud_(c.cud), dch_(c.dch),
-      dch1_(c.dch1), ich_(c.ich), ich1_(c.ich1), ech_(c.ech), rows_(rows), columns_(columns) {
+      dch1_(c.dch1), ich_(c.ich), ich1_(c.ich1), ech_(c.ech), columns_(columns) {
     // Slots by kind; counts run from 1 to the size, so each kind has one slot more than it needs.
     const int sizes[kinds] = {rows * columns, columns, rows, columns + 1, columns + 1, rows + 1, rows + 1,
                               columns + 1, columns + 1, columns + 1};

@@ -37,7 +37,7 @@ private:
     std::string worked_out(Kind kind, int first, int second) const;
 
     std::string cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, dch_, dch1_, ich_, ich1_, ech_;
-    int rows_, columns_;
+    int columns_;
     std::vector<int> first_slot_;  // by kind: where its strings start in `texts_`
     mutable std::vector<std::string> texts_;
     mutable std::vector<bool> known_;
