@@ -10,6 +10,7 @@
 #include "core/next.h"
 #include "core/windows.h"
 #include "editing/block_buffer.h"
+#include "editing/undo_state.h"
 #include "document/memory_state.h"
 #include "document/window_record.h"
 #include "platform/machine.h"
@@ -48,6 +49,7 @@ struct EditorState {
 
     InjectedText injected;
     BlockBuffer block;
+    UndoState undo;
 
     FindState find;
     NumberFields numbers;
