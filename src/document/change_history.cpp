@@ -8,14 +8,17 @@ namespace wup {
 
 namespace {
 
-// Texts are compared a block at a time with memcmp, and only the block that differs byte by
-// byte: a key's step costs a few thousand instructions even in a full document.
-constexpr std::size_t compare_block = 256;
+// Texts are compared with memcmp a block at a time, in blocks of falling size down to the
+// bytes that differ: a key that changed nothing in a full document costs a few thousand
+// instructions.
+constexpr std::size_t compare_blocks[] = {4096, 256, 16};
 
 std::size_t common_prefix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
-    while (i + compare_block <= n && std::memcmp(a.data() + i, b.data() + i, compare_block) == 0) i += compare_block;
+    for (const std::size_t block : compare_blocks) {
+        while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
+    }
     while (i < n && a[i] == b[i]) ++i;
     return i;
 }
@@ -25,9 +28,8 @@ std::size_t common_suffix(std::span<const std::uint8_t> a, std::span<const std::
     const std::uint8_t* end_a = a.data() + a.size();
     const std::uint8_t* end_b = b.data() + b.size();
     std::size_t i = 0;
-    while (i + compare_block <= n &&
-           std::memcmp(end_a - i - compare_block, end_b - i - compare_block, compare_block) == 0) {
-        i += compare_block;
+    for (const std::size_t block : compare_blocks) {
+        while (i + block <= n && std::memcmp(end_a - i - block, end_b - i - block, block) == 0) i += block;
     }
     while (i < n && end_a[-1 - static_cast<std::ptrdiff_t>(i)] == end_b[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
     return i;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "core/beep.h"
 #include "core/cursor_movement.h"
@@ -69,7 +70,7 @@ bool goes_on(Editor& editor, const OpenStep& step, KeyOrigin origin) {
 // that is not modified holds the text last loaded or saved.
 void close_step(Editor& editor) {
     EditorState& state = editor.state;
-    const OpenStep step = *state.undo.open;
+    const OpenStep step = std::move(*state.undo.open);
     state.undo.open.reset();
     // A key that changed windows changed no text.
     if (step.document != state.active.index) return;
