@@ -13,6 +13,7 @@
 #include "editing/blocks.h"
 #include "editing/date_time.h"
 #include "editing/editing.h"
+#include "editing/undo.h"
 #include "startup/document_start.h"
 #include "startup/exit_prompt.h"
 #include "tools/calculator.h"
@@ -60,6 +61,8 @@ constexpr std::array extended_keys{
     KeyBinding{keys::alt('s'), exchange_documents},
     KeyBinding{keys::ctrl_f(1), help_viewer, S::second_present},
     KeyBinding{keys::del, delete_key},
+    KeyBinding{keys::alt('u'), undo_key},
+    KeyBinding{keys::alt('e'), redo_key},
 };
 
 bool screen_saved(const EditorState& state, ScreenSave saved) {

@@ -8,6 +8,7 @@
 #include "core/redraw.h"
 #include "core/windows.h"
 #include "editing/editing.h"
+#include "editing/undo.h"
 #include "startup/document_start.h"
 
 namespace wup {
@@ -38,6 +39,12 @@ Next dispatch_character(Editor& editor, std::uint8_t character) {
 }
 
 ObtainedKey injected_byte(std::uint8_t byte) { return {platform::make_keystroke(0, byte), true}; }
+
+KeyOrigin origin_of(ObtainedKey key) {
+    if (key.injected) return KeyOrigin::injected;
+    const Key k = as_key(key.keystroke);
+    return !k.extended() && k.character >= first_printable ? KeyOrigin::typed : KeyOrigin::other;
+}
 
 }  // namespace
 
@@ -73,12 +80,31 @@ Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
         }
         return Next::key_entry;
     }
+    // Undo and redo take these two control characters from the keyboard only: a pasted byte
+    // never runs a command.
+    if (key.character == keys::undo_character) return undo_key(editor);
+    if (key.character == keys::redo_character) return redo_key(editor);
     return dispatch_character(editor, key.character);
 }
 
 Next dispatch_key(Editor& editor, ObtainedKey key) {
     if (key.injected) return dispatch_character(editor, platform::key_character(key.keystroke));
     return dispatch_key(editor, key.keystroke);
+}
+
+Next run_key(Editor& editor) {
+    const ObtainedKey key = obtain_keystroke(editor);
+    const KeyOrigin origin = origin_of(key);
+    begin_key_step(editor, origin);
+    Next next = dispatch_key(editor, key);
+    // A key that replaces the document is one step with the start that reads it.
+    const bool replaced = next == Next::start_document;
+    if (replaced) {
+        document_start_sequence(editor);
+        next = Next::redraw;
+    }
+    end_key_step(editor, origin, replaced);
+    return next;
 }
 
 void run_main_loop(Editor& editor, Next next) {
@@ -88,7 +114,7 @@ void run_main_loop(Editor& editor, Next next) {
             next = Next::redraw;
         }
         if (next == Next::redraw) redraw(editor);
-        next = dispatch_key(editor, obtain_keystroke(editor));
+        next = run_key(editor);
     }
 }
 

@@ -28,4 +28,9 @@ Next dispatch_key(Editor& editor, platform::Keystroke key);
 // Dispatches an obtained keystroke: an injected byte as the character it is.
 Next dispatch_key(Editor& editor, ObtainedKey key);
 
+// One turn of the loop after its redraw: obtains a keystroke and dispatches it as a key of an
+// undo step. A key that replaces the document is followed by the document start sequence,
+// and the loop goes on at its redraw.
+Next run_key(Editor& editor);
+
 }  // namespace wup

@@ -13,6 +13,7 @@
 #include "document/memory_state.h"
 #include "document/window_record.h"
 #include "editing/block_buffer.h"
+#include "editing/undo_state.h"
 #include "platform/machine.h"
 #include "platform/memory/zeroed_array.h"
 #include "startup/configuration.h"
@@ -45,6 +46,7 @@ struct EditorState {
 
     InjectedText injected;
     BlockBuffer block;
+    UndoState undo;
 
     FindState find;
     NumberFields numbers;

@@ -20,6 +20,9 @@ constexpr std::uint8_t backspace_character = 0x08;
 constexpr std::uint8_t tab_character = 0x09;
 constexpr std::uint8_t enter_character = 0x0D;
 constexpr std::uint8_t escape_character = 0x1B;
+// Ctrl+Z and Ctrl+Y from the keyboard: undo and redo.
+constexpr std::uint8_t undo_character = 0x1A;
+constexpr std::uint8_t redo_character = 0x19;
 // The grey cursor keys of the enhanced keyboard send this character byte; they act as their
 // keypad twins.
 constexpr std::uint8_t grey_key_character = 0xE0;

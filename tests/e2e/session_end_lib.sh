@@ -34,8 +34,9 @@ edit() {  # name
   run_editor "$1"
   wait_for '^║Old text'
   keys -l "New "
-  # Typed at the keyboard, these are keys like any other, which the editor passes over.
-  keys C-c C-'\' C-z
+  # Typed at the keyboard, these are keys of the editor, not signals: Ctrl+C and Ctrl+\ do
+  # nothing, Ctrl+Z takes the typing back and Ctrl+Y makes it again.
+  keys C-c C-'\' C-z C-y
   keys -l "!"
   wait_for '^║New !Old text'
   [ "$(pane '#{alternate_on}')" = 1 ] || fail "the edit screen is not on the alternate screen"
