@@ -60,6 +60,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::alt('s'), exchange_documents},
     KeyBinding{keys::ctrl_f(1), help_viewer, S::second_present},
     KeyBinding{keys::del, delete_key},
+    KeyBinding{keys::foreign_character, refuse_character},
 };
 
 bool screen_saved(const EditorState& state, ScreenSave saved) {

@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/redraw.h"
 #include "core/windows.h"
+#include "document/character_set.h"
 #include "editing/editing.h"
 #include "startup/document_start.h"
 
@@ -73,6 +74,9 @@ Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
         }
         return Next::key_entry;
     }
+    // Only a key is checked against the document's characters: injected text is the
+    // editor's own bytes, the block's among them.
+    if (!takes_typed(editor.state.active.characters, key.character)) return refuse_character(editor);
     return dispatch_character(editor, key.character);
 }
 
