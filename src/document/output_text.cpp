@@ -30,7 +30,8 @@ std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> documen
     return without_trailing_blanks(document.first(static_cast<std::size_t>(end - document.begin())));
 }
 
-std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends, CharacterSet characters) {
+std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends,
+                                       CharacterSet characters) {
     // 1Ah ends a DOS text; in a Linux text it is a character like any other, and what follows
     // it is kept.
     const auto text = ends == LineEnds::lf ? without_trailing_blanks(document) : text_to_save(document);
