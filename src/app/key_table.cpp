@@ -63,6 +63,7 @@ constexpr std::array extended_keys{
     KeyBinding{keys::del, delete_key},
     KeyBinding{keys::alt('u'), undo_key},
     KeyBinding{keys::alt('e'), redo_key},
+    KeyBinding{keys::foreign_character, refuse_character},
 };
 
 bool screen_saved(const EditorState& state, ScreenSave saved) {

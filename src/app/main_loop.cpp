@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/redraw.h"
 #include "core/windows.h"
+#include "document/character_set.h"
 #include "editing/editing.h"
 #include "editing/undo.h"
 #include "startup/document_start.h"
@@ -84,6 +85,9 @@ Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
     // never runs a command.
     if (key.character == keys::undo_character) return undo_key(editor);
     if (key.character == keys::redo_character) return redo_key(editor);
+    // Only a key is checked against the document's characters: injected text is the
+    // editor's own bytes, the block's among them.
+    if (!takes_typed(editor.state.active.characters, key.character)) return refuse_character(editor);
     return dispatch_character(editor, key.character);
 }
 

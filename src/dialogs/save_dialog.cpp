@@ -93,7 +93,9 @@ void run_dialog(Editor& editor) {
         clear_file_name_area(editor);
         draw_file_name(editor);
         state.saved_name_drawn = true;
-        if (!write_and_close(dos, created.value, file_to_save(document_bytes(editor.machine, record), record.line_ends))) {
+        const std::vector<std::uint8_t> file =
+            file_to_save(document_bytes(editor.machine, record), record.line_ends, record.characters);
+        if (!write_and_close(dos, created.value, file)) {
             // The name stays, in the record, the frame and the field, to try again.
             show_field_message(editor, write_error);
             continue;

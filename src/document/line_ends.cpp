@@ -7,7 +7,9 @@ namespace wup {
 LineEnds line_ends_of(std::span<const std::uint8_t> file) {
     const bool any_lf = std::ranges::find(file, line_feed) != file.end();
     const bool any_cr = std::ranges::find(file, carriage_return) != file.end();
-    return any_lf && !any_cr ? LineEnds::lf : LineEnds::cr_lf;
+    if (any_cr) return LineEnds::cr_lf;
+    if (any_lf) return LineEnds::lf;
+    return !file.empty() && file.back() == end_of_file ? LineEnds::cr_lf : LineEnds::lf;
 }
 
 std::size_t held_size(std::span<const std::uint8_t> file, LineEnds ends) {

@@ -17,8 +17,9 @@ using platform::carriage_return;
 using platform::end_of_file;
 using platform::line_feed;
 
-// LF bytes and no CR: a Linux text file. Anything else (CR LF, lone CRs, no line end at all)
-// is held as it is.
+// LF bytes and no CR: a Linux text file; so is a file with no line end at all (an empty file,
+// or a token or a version file), unless it ends in the end mark 1Ah, which DOS programs
+// write. Anything else (CR LF, lone CRs) is a DOS text, held as it is.
 LineEnds line_ends_of(std::span<const std::uint8_t> file);
 
 // The bytes `file` takes in memory.

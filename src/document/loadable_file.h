@@ -1,5 +1,6 @@
 // Which files a document can hold: at most 64000 bytes of text, not counting the end mark
-// that a save writes after the text, so that every file the editor saves loads again.
+// (or, in a Linux text, the closing line end) that a save writes after the text, so that
+// every file the editor saves loads again.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +23,20 @@ enum class FileCheck { loadable, too_large, unreadable };
 struct LoadableFile {
     FileCheck check = FileCheck::unreadable;
     LineEnds line_ends = LineEnds::cr_lf;
+    CharacterSet characters = CharacterSet::code_page;
     std::uint32_t held_bytes = 0;  // what the document holds of it once loaded
-    // The file as the check read it, for the load to hold: a loaded file is read only once.
+    // The file's characters as the check read them, one byte each, for the load to hold with
+    // its line ends: a loaded file is read only once.
     std::vector<std::uint8_t> bytes{};
     // The host file it is, told just before it was read.
     platform::HostFile host_file{};
 };
 
 // Opens and reads the file `size` bytes long that `name` names, as loading it would, and
-// tells whether it can be loaded: a Linux text file is counted as it will be held, with CR LF
-// line ends. A directory, a name with wildcards, a file that is not there any more or that
-// may not be read is unreadable.
+// tells whether it can be loaded: a Linux text file is counted as it will be held, one byte a
+// character and with CR LF line ends, so a UTF-8 file of more than 64000 bytes may fit. A
+// directory, a name with wildcards, a file that is not there any more or that may not be read
+// is unreadable.
 LoadableFile check_loadable(platform::DosFileSystem& dos, std::string_view name, std::uint32_t size);
 
 }  // namespace wup

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/character_set.h"
 #include "document/line_ends.h"
 #include "document/line_index.h"
 
@@ -29,17 +30,19 @@ std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> documen
     return without_trailing_blanks(document.first(static_cast<std::size_t>(end - document.begin())));
 }
 
-std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends) {
+std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends,
+                                       CharacterSet characters) {
     // 1Ah ends a DOS text; in a Linux text it is a character like any other, and what follows
     // it is kept.
     const auto text = ends == LineEnds::lf ? without_trailing_blanks(document) : text_to_save(document);
     std::vector<std::uint8_t> bytes = file_form(text, ends);
-    if (ends == LineEnds::lf) {
-        bytes.push_back(line_feed);
-    } else {
+    if (ends == LineEnds::cr_lf) {
         bytes.insert(bytes.end(), file_end.begin(), file_end.end());
+    } else if (!bytes.empty()) {
+        // A Linux text with no line left is an empty file, as it may have come.
+        bytes.push_back(line_feed);
     }
-    return bytes;
+    return file_characters(bytes, characters);
 }
 
 std::span<const std::uint8_t> text_to_print(std::span<const std::uint8_t> document) {

@@ -27,9 +27,10 @@ std::span<const std::uint8_t> document_bytes(platform::Machine& machine, const W
 // The bytes before the first 1Ah, less the bytes below 21h at their end.
 std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> document);
 // What a save writes for `document`: text_to_save, then CR LF 1Ah; for a Linux text file the
-// whole text, less the bytes below 21h at its end, with LF line ends and a closing LF, without
-// the end-of-file mark.
-std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends);
+// whole text, less the bytes below 21h at its end, with LF line ends and a closing LF (none
+// when no text is left), without the end-of-file mark, in the file's own characters.
+std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends,
+                                       CharacterSet characters);
 // Everything up to and including the last byte of 21h or above; empty when there is none.
 std::span<const std::uint8_t> text_to_print(std::span<const std::uint8_t> document);
 

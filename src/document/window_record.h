@@ -30,6 +30,13 @@ constexpr std::size_t file_name_bytes = 50;
 // other and gets its LF line ends back when it is saved.
 enum class LineEnds : std::uint8_t { cr_lf, lf };
 
+// How the file's characters are held. A DOS text and a new document are code page 437 as they
+// stand. A Linux text in UTF-8 all of whose characters code page 437 has is held one byte a
+// character and written back in UTF-8, with the byte-order mark it began with (`utf8_marked`).
+// Any other Linux text is held as its bytes, and takes no typed character beyond ASCII: it
+// would be a byte of another character set in its file.
+enum class CharacterSet : std::uint8_t { code_page, utf8, utf8_marked, bytes };
+
 struct WindowRecord {
     std::array<std::uint8_t, file_name_bytes> file_name{};
     std::uint16_t scroll_column = 0;
@@ -48,6 +55,7 @@ struct WindowRecord {
     // saving one never hides the unsaved changes of the other.
     bool modified = false;
     LineEnds line_ends = LineEnds::cr_lf;
+    CharacterSet characters = CharacterSet::code_page;
 };
 
 // The document's name as a DOS path, drive and directory as they were typed or found: the

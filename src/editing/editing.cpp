@@ -120,6 +120,11 @@ Next type_character(Editor& editor, std::uint8_t character) {
     return Next::redraw;
 }
 
+Next refuse_character(Editor& editor) {
+    refusal_beep(editor);
+    return Next::key_entry;
+}
+
 Next enter_key(Editor& editor) {
     EditorState& state = editor.state;
     if (!state.insert_mode) {

@@ -14,6 +14,8 @@ struct Editor;
 constexpr std::uint32_t edit_size_limit = 63950;
 
 Next type_character(Editor& editor, std::uint8_t character);
+// A typed character that cannot go into the document: the refusal beep, and nothing changes.
+Next refuse_character(Editor& editor);
 Next enter_key(Editor& editor);
 Next backspace_key(Editor& editor);
 Next delete_key(Editor& editor);

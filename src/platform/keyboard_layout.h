@@ -33,6 +33,9 @@ constexpr Keystroke ctrl_page_up = 0x8400;
 constexpr Keystroke ctrl_page_down = 0x7600;
 constexpr Keystroke f11 = 0x8500;
 constexpr Keystroke f12 = 0x8600;
+// A character typed at the terminal that code page 437 has no byte for (the euro sign, a
+// Korean syllable): no key of the PC keyboard gives it, and it can go into no text.
+constexpr Keystroke foreign_character = 0xFF00;
 // F1 to F10 and their Shift, Ctrl and Alt forms: n from 1 to 10.
 constexpr Keystroke f(int n) { return static_cast<Keystroke>((0x3A + n) << 8); }
 constexpr Keystroke shift_f(int n) { return static_cast<Keystroke>((0x53 + n) << 8); }

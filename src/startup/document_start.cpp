@@ -88,12 +88,14 @@ void document_start_sequence(Editor& editor) {
         name_new_document(state);
         record.host_file = {};
         record.line_ends = LineEnds::cr_lf;
+        record.characters = CharacterSet::code_page;
         record.top_line = 0;
         record.byte_count = new_document_bytes;
     } else {
         file = file_to_load(editor, std::move(chosen));
         record.byte_count = file.held_bytes;
         record.line_ends = file.line_ends;
+        record.characters = file.characters;
     }
 
     if (state.windows.split_view) {

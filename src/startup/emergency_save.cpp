@@ -35,7 +35,8 @@ std::string file_of(const EditorState& state, const WindowRecord& record) {
 
 platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
     const std::span<const std::uint8_t> document = document_bytes(editor.machine, record);
-    platform::EmergencyCopy copy{file_of(editor.state, record), file_to_save(document, record.line_ends), {}};
+    platform::EmergencyCopy copy{file_of(editor.state, record),
+                                 file_to_save(document, record.line_ends, record.characters), {}};
     if (!copy.dos_name.empty()) copy.host_file = record.host_file.path;
     return copy;
 }

@@ -445,7 +445,7 @@ TEST(LoadDialog, a_refused_choice_from_the_picker_shows_its_message_in_a_whole_d
         std::string_view message;
     };
     const Case cases[] = {
-        {"a Linux text file over 64000 bytes with CR LF", std::string(32001, '\n'), false, "File too large..."},
+        {"a Linux text file over 64000 bytes with CR LF", std::string(32002, '\n'), false, "File too large..."},
         {"a file gone once chosen", "x", true, "File Not Found..."},
     };
     for (const Case& c : cases) {

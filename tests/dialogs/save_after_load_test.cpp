@@ -49,7 +49,7 @@ TEST(SaveAfterLoad, a_file_loaded_by_its_alias_is_saved_to_itself_when_a_file_th
         run.machine.press(keys::enter);
         save_file(run.editor);
 
-        EXPECT_EQ(test_support::read_host_file(report), "REPORT\r\n\x1A");
+        EXPECT_EQ(test_support::read_host_file(report), "REPORT\n");
         EXPECT_EQ(test_support::read_host_file(budget), "BUDGET");
         EXPECT_EQ(run.name(), "PROJEC~1.TXT");
     }

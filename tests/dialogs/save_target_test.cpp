@@ -48,7 +48,7 @@ TEST(SaveTarget, a_save_under_the_unchanged_name_writes_the_loaded_file_when_the
     run.editor.state.active.modified = true;
 
     run.save();
-    EXPECT_EQ(run.file("project report.txt"), "REPORT\r\n\x1A");
+    EXPECT_EQ(run.file("project report.txt"), "REPORT\n");
     EXPECT_EQ(run.file("project budget.txt"), "BUDGET");
     EXPECT_FALSE(run.editor.state.active.modified);
     // The document goes on remembering it.
@@ -65,13 +65,13 @@ TEST(SaveTarget, the_file_a_typed_name_reached_is_remembered_from_then_on) {
     for (int i = 0; i < 5; ++i) run.machine.press(keys::right);
     for (int i = 0; i < 5; ++i) run.machine.press(keys::backspace);
     run.save("PROJEC~1.TXT");
-    EXPECT_EQ(run.file("project report.txt"), "TEXT\r\n\x1A");
+    EXPECT_EQ(run.file("project report.txt"), "TEXT\n");
 
     run.drive.write("project budget.txt", "BUDGET");
     run.editor.state.active.modified = true;
     run.save();
     EXPECT_EQ(run.file("project budget.txt"), "BUDGET");
-    EXPECT_EQ(run.file("project report.txt"), "TEXT\r\n\x1A");
+    EXPECT_EQ(run.file("project report.txt"), "TEXT\n");
     EXPECT_EQ(run.file("A.TXT"), "TEXT");
 }
 
@@ -84,7 +84,7 @@ TEST(SaveTarget, a_name_longer_than_the_field_is_saved_whole_when_the_field_is_l
     run.load(name);
     run.save();
     EXPECT_EQ(run.name(), name);
-    EXPECT_EQ(run.file(directory + "/NOTES.TXT"), "NOTES\r\n\x1A");
+    EXPECT_EQ(run.file(directory + "/NOTES.TXT"), "NOTES\n");
     EXPECT_FALSE(std::filesystem::exists(run.drive.path() / directory / "NOT"));
 }
 
@@ -103,13 +103,16 @@ struct RoundTripCase {
     std::string_view behaviour;
     std::string content;
     std::size_t saved_size;
+    std::size_t held_again;  // the byte count once the saved file is loaded again
 };
 
 TEST(SaveTarget, a_file_of_64000_bytes_saved_unchanged_loads_again) {
     const std::string full(max_file_bytes, 'x');
     const RoundTripCase cases[] = {
-        {"ending in a line end", full.substr(0, max_file_bytes - 2) + "\r\n", max_file_bytes + 1},
-        {"ending in text", full, max_file_bytes + 3},
+        {"ending in a line end", full.substr(0, max_file_bytes - 2) + "\r\n", max_file_bytes + 1, max_file_bytes + 3},
+        {"ending in text", "x\r\n" + full.substr(3), max_file_bytes + 3, max_file_bytes + 5},
+        // The closing LF a save writes is held as CR LF, and not counted against the limit.
+        {"a Linux text ending in text", full, max_file_bytes + 1, max_file_bytes + 4},
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
@@ -119,7 +122,7 @@ TEST(SaveTarget, a_file_of_64000_bytes_saved_unchanged_loads_again) {
         run.save();
         EXPECT_EQ(std::filesystem::file_size(run.drive.path() / "FULL.TXT"), c.saved_size);
         run.load("FULL.TXT");
-        EXPECT_EQ(run.editor.state.active.byte_count, c.saved_size + 2);
+        EXPECT_EQ(run.editor.state.active.byte_count, c.held_again);
     }
 }
 

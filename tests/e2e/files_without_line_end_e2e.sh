@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # An empty file and a file whose text has no line end at its end take typing on their text's
-# line and save it; a Linux text file too large once its LFs are CR LF, chosen in F8's
+# line and save it as the Linux text files they are; a Linux text file too large once its LFs are CR LF, chosen in F8's
 # picker, is refused in a load dialog that stands whole.
 source "$(dirname "$0")/lib.sh" "$1"
 
 touch "$WORK/empty.txt"
 printf 'one' > "$WORK/one.txt"
 mkdir "$WORK/big"
-# 32001 LFs: listed by the picker, but 64002 bytes once held with CR LF.
-head -c 32001 /dev/zero | tr '\0' '\n' > "$WORK/big/lf.txt"
+# 32002 LFs: listed by the picker, but 64002 bytes once held with CR LF, the closing one
+# not counted.
+head -c 32002 /dev/zero | tr '\0' '\n' > "$WORK/big/lf.txt"
 
 # Waits until the screen holds each of the literal texts given.
 wait_for_texts() {
@@ -33,7 +34,7 @@ wait_for '^║hello'
 save_under_its_name
 keys M-x
 wait_for_prompt
-cmp <(printf 'hello\r\n\032') "$WORK/empty.txt" || fail "empty.txt is not saved with the text typed on it"
+cmp <(printf 'hello\n') "$WORK/empty.txt" || fail "empty.txt is not saved with the text typed on it"
 pass "an empty file takes typing on its first line"
 
 type_line "wup one.txt"
@@ -44,7 +45,7 @@ wait_for '^║oneX'
 save_under_its_name
 keys M-x
 wait_for_prompt
-cmp <(printf 'oneX\r\n\032') "$WORK/one.txt" || fail "one.txt is not saved with the text typed on its line"
+cmp <(printf 'oneX\n') "$WORK/one.txt" || fail "one.txt is not saved with the text typed on its line"
 pass "a file without a final line end takes typing on its last line of text"
 
 line() { printf "$1%.0s" $(seq "$2"); }

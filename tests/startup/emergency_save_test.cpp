@@ -66,6 +66,9 @@ TEST(EmergencySave, the_copy_holds_the_bytes_that_F1_would_have_written) {
         {"an end-of-file byte inside", "Old\x1A text\r\n"},
         {"a lone CR", "One\rTwo\r\n"},
         {"nothing", ""},
+        {"a Linux text in UTF-8", "Été à Noël\n"},
+        {"a UTF-8 text with its byte-order mark", "\xEF\xBB\xBF" "Été\n"},
+        {"a Linux text held as its bytes", "안녕 caf\xE9\n"},
     };
     for (const Document& document : documents) {
         SCOPED_TRACE(document.what);
@@ -84,6 +87,11 @@ TEST(EmergencySave, the_copy_holds_the_bytes_that_F1_would_have_written) {
     ended.machine.end_session(SIGHUP);
     ended.run();
     EXPECT_EQ(ended.file("notes.txt.save"), "New Old text\r\n\x1A");
+
+    EditedFile utf8("notes.txt", "Été\n");
+    utf8.machine.end_session(SIGHUP);
+    utf8.run();
+    EXPECT_EQ(utf8.file("notes.txt.save"), "New Été\n");
 }
 
 TEST(EmergencySave, every_end_from_outside_saves_the_changes_and_says_where_with_code_1) {

@@ -49,9 +49,10 @@ TEST(LinuxTextFiles, a_file_is_held_with_cr_lf_and_saved_with_the_line_ends_it_c
         {"CR LF", "one\r\ntwo\r\n", LineEnds::cr_lf, "Xone\r\ntwo\r\n\x1A"},
         {"mixed: CR LF and LF", "one\r\ntwo\nthree\r\n", LineEnds::cr_lf, "Xone\r\ntwo\nthree\r\n\x1A"},
         {"lone CRs", "one\rtwo\r", LineEnds::cr_lf, "Xone\rtwo\r\n\x1A"},
-        // The text without a line end is a line of its own, before the empty last line.
-        {"no line end at all", "one", LineEnds::cr_lf, "Xone\r\n\x1A"},
-        {"empty", "", LineEnds::cr_lf, "X\r\n\x1A"},
+        // The text without a line end is a line of its own, before the empty last line; with
+        // neither CR nor LF the file is a Linux text.
+        {"no line end at all", "one", LineEnds::lf, "Xone\n"},
+        {"empty", "", LineEnds::lf, "X\n"},
         {"a final lone CR", "one\r", LineEnds::cr_lf, "Xone\r\n\x1A"},
         {"no line end before the end-of-file byte", "one\x1A", LineEnds::cr_lf, "Xone\r\n\x1A"},
         {"the end of a save", "one\r\n\x1A", LineEnds::cr_lf, "Xone\r\n\x1A"},
@@ -70,11 +71,12 @@ TEST(LinuxTextFiles, a_file_is_held_with_cr_lf_and_saved_with_the_line_ends_it_c
 }
 
 // Nothing typed: the file is written as the same text always was, its added last line dropped
-// with the other blank bytes at the end.
+// with the other blank bytes at the end. A Linux text with nothing left is an empty file.
 TEST(LinuxTextFiles, a_file_saved_without_an_edit_keeps_the_form_it_was_saved_in_before) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "\r\n\x1A"},
-        {"one", "one\r\n\x1A"},
+        {"", ""},
+        {"\n \n", ""},
+        {"one", "one\n"},
         {"one\r", "one\r\n\x1A"},
         {"one\x1A", "one\r\n\x1A"},
         {"one\r\n\x1A", "one\r\n\x1A"},
@@ -93,8 +95,8 @@ TEST(LinuxTextFiles, a_file_saved_without_an_edit_keeps_the_form_it_was_saved_in
 // F8 reads the file through the same start as the command line does.
 TEST(LinuxTextFiles, a_file_without_a_line_end_loaded_with_f8_can_be_typed_on) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "X\r\n\x1A"},
-        {"one", "Xone\r\n\x1A"},
+        {"", "X\n"},
+        {"one", "Xone\n"},
         {"one\ntwo", "Xone\ntwo\n"},
     };
     for (const auto& [content, saved] : cases) {
@@ -134,8 +136,9 @@ TEST(LinuxTextFiles, a_file_that_grows_past_the_limit_once_held_with_cr_lf_is_to
         std::size_t bytes;
         bool loadable;
     };
-    // 64000 bytes held: 63000 bytes of file with 1000 LFs.
-    const Size sizes[] = {{999, 63000, true}, {1000, 63000, false}, {1000, 62999, true}};
+    // 64000 bytes held before the closing line end, which is not counted: 63000 bytes of file
+    // with 1002 LFs, the last of them closing the text.
+    const Size sizes[] = {{1001, 63000, true}, {1002, 63000, false}, {1002, 62999, true}};
     for (const Size& size : sizes) {
         SCOPED_TRACE(std::to_string(size.lines + 1) + " lines in " + std::to_string(size.bytes) + " bytes");
         std::string content;

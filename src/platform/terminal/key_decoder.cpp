@@ -1,5 +1,7 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <optional>
+
 #include "platform/codepage437.h"
 #include "platform/keyboard_layout.h"
 #include "platform/terminal/modified_keys.h"
@@ -14,6 +16,7 @@ constexpr std::uint8_t bell = 0x07;
 constexpr std::uint8_t cancel = 0x18;      // CAN
 constexpr std::uint8_t substitute = 0x1A;  // SUB
 constexpr std::uint8_t string_terminator = 0x9C;
+constexpr std::uint8_t first_latin1_character = 0xA0;
 
 // What a terminal sends around pasted text once bracketed paste is on.
 constexpr std::string_view paste_start = "\x1b[200~";
@@ -57,6 +60,13 @@ std::string seven_bit_form(const std::string& bytes) {
 // Control bytes and DEL are the only single bytes a terminal's entry may give a meaning of
 // its own: letters and digits always type themselves.
 bool is_control(std::uint8_t byte) { return (byte < 0x20 && byte != escape_byte) || byte == 0x7F; }
+
+// A character beyond ASCII: the key of its code page 437 byte, or the key that says the code
+// page has none, so that the editor can refuse it out loud.
+Keystroke character_keystroke(char32_t character) {
+    const std::optional<std::uint8_t> byte = unicode_to_cp437(character);
+    return byte ? make_keystroke(0, *byte) : keys::foreign_character;
+}
 
 }  // namespace
 
@@ -152,7 +162,8 @@ void KeyDecoder::start(std::uint8_t byte, std::vector<Keystroke>& out) {
         case 0x9F: start_text_string("\x1b_"); return;
         default: break;
         }
-        if (const auto character = unicode_to_cp437(byte)) out.push_back(make_keystroke(0, *character));
+        // The C1 controls that start no sequence are no characters.
+        if (byte >= first_latin1_character) out.push_back(character_keystroke(byte));
         return;
     }
     // A UTF-8 lead byte; C0, C1 and F5 to FF never start a valid character.
@@ -310,7 +321,7 @@ bool KeyDecoder::in_utf8(std::uint8_t byte, std::vector<Keystroke>& out) {
     code_point_ = (code_point_ << 6) | (byte & 0x3Fu);
     pending_ += static_cast<char>(byte);
     if (--bytes_left_ == 0) {
-        if (const auto character = unicode_to_cp437(code_point_)) out.push_back(make_keystroke(0, *character));
+        out.push_back(character_keystroke(code_point_));
         reset();
     }
     return true;

@@ -6,7 +6,8 @@
 // APC: ESC P, X, ], ^ and _, up to ST or BEL) that ends; one that does not end within
 // reply_timeout of its last byte (escape_timeout unless it begins as a terminal's reply does)
 // was typed, and gives the keys it was. ESC followed by a key is Alt+key; a lone ESC counts
-// as Esc once no byte has followed it for escape_timeout.
+// as Esc once no byte has followed it for escape_timeout. A character beyond ASCII is the
+// key of its code page 437 byte, or keys::foreign_character when the code page lacks it.
 //
 // As in a terminal, a control character inside a sequence does not end it: the control is
 // taken as the key it is, and the sequence goes on. CAN and SUB abandon a sequence or a

@@ -454,9 +454,11 @@ TEST(KeyDecoder, utf8_characters_give_their_code_page_437_bytes) {
         {"\xe2\x98\xba", {0x0001}},  // smiling face
         {"\xc2\xa0", {0x00FF}},      // no-break space
         {"a\xc3\xa9" "b", {0x1E61, 0x0082, 0x3062}},
-        // Characters that code page 437 lacks are ignored.
-        {"\xe2\x82\xac" "x", {x_key}},      // euro sign
-        {"\xf0\x9f\x98\x80" "x", {x_key}},  // emoji
+        // Characters that code page 437 lacks give the key the editor refuses.
+        {"\xe2\x82\xac" "x", {keys::foreign_character, x_key}},      // euro sign
+        {"\xed\x95\x9c" "x", {keys::foreign_character, x_key}},      // Korean han
+        {"\xf0\x9f\x98\x80" "x", {keys::foreign_character, x_key}},  // emoji
+        {"\x1b[200~\xe2\x82\xac\x1b[201~x", {keys::foreign_character, x_key}},  // pasted
     });
 }
 
@@ -477,6 +479,7 @@ TEST(KeyDecoder, latin1_terminal_gives_bytes_as_iso_8859_1_characters) {
             {"\xfc", {0x0081}},
             {"\xa0", {0x00FF}},
             {"\xc4\xe9", {0x008E, 0x0082}},  // two characters, though UTF-8 would reject them
+            {"\xa4x", {keys::foreign_character, x_key}},  // the currency sign, which code page 437 lacks
             {"\x80x", {x_key}},
             // Eight-bit CSI and SS3, and strings: DCS, SOS, OSC, PM and APC, ended by the
             // eight-bit ST as well.
