@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux ncurses-term
-  clang libclang-rt-14-dev libvterm-dev strace lintian)
+  clang libclang-rt-14-dev libvterm-dev strace lintian make xvfb xterm xdotool)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

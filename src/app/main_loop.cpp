@@ -47,6 +47,23 @@ KeyOrigin origin_of(ObtainedKey key) {
     return !k.extended() && k.character >= first_printable ? KeyOrigin::typed : KeyOrigin::other;
 }
 
+// A key of the keyboard. On the edit screen a lone Esc does nothing, so Esc and then a
+// letter, however long apart, are Alt and that letter: the Alt key of a terminal whose
+// system keeps Alt for itself. Any other key after the Esc is just itself.
+platform::Keystroke keyboard_key(platform::Machine& machine) {
+    bool after_escape = false;
+    for (;;) {
+        const platform::Keystroke keystroke = machine.wait_key();
+        const Key key = as_key(keystroke);
+        if (key.character == keys::escape_character) {
+            after_escape = true;
+            continue;
+        }
+        if (after_escape && platform::layout::is_letter(key.character)) return keys::alt(static_cast<char>(key.character));
+        return keystroke;
+    }
+}
+
 }  // namespace
 
 ObtainedKey obtain_keystroke(Editor& editor) {
@@ -70,10 +87,13 @@ ObtainedKey obtain_keystroke(Editor& editor) {
     }
     if (injected.time.active) return injected_byte(take_injected(injected.time, injected.time_text));
     if (injected.date.active) return injected_byte(take_injected(injected.date, injected.date_text));
-    return {editor.machine.wait_key(), false};
+    return {keyboard_key(editor.machine), false};
 }
 
 Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
+    // A tab that came as text, such as one in a paste, goes into the text as a file holds
+    // it; the Tab key only moves the cursor.
+    if (keystroke == keys::tab_byte) return type_character(editor, keys::tab_character);
     const Key key = as_key(keystroke);
     if (key.extended()) {
         for (const KeyBinding& binding : extended_key_table()) {

@@ -19,7 +19,8 @@ struct ObtainedKey {
     bool injected = false;
 };
 
-// One keystroke: from a running paste, time or date injection, else from the keyboard.
+// One keystroke: from a running paste, time or date injection, else from the keyboard, where
+// Esc and a letter after it give Alt and that letter.
 ObtainedKey obtain_keystroke(Editor& editor);
 
 // Dispatches a key of the keyboard to its operation.

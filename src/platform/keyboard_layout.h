@@ -14,6 +14,10 @@ constexpr Keystroke enter = 0x1C0D;
 constexpr Keystroke escape = 0x011B;
 constexpr Keystroke backspace = 0x0E08;
 constexpr Keystroke tab = 0x0F09;
+// The tab character itself, without the Tab key's scan code, as Alt and 9 on the keypad give
+// it: text that holds a tab (a paste) gives it, and on the edit screen it goes into the text
+// as the byte 09h, where the Tab key moves the cursor.
+constexpr Keystroke tab_byte = 0x0009;
 constexpr Keystroke shift_tab = 0x0F00;
 constexpr Keystroke up = 0x4800;
 constexpr Keystroke down = 0x5000;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/editing_session.h"
 #include "platform/keyboard_layout.h"
 #include "platform/test/test_machine.h"
 #include "support/edited_document.h"
@@ -133,6 +137,88 @@ TEST_F(MainLoopTest, an_empty_paste_ends_and_the_keyboard_is_read) {
     EXPECT_EQ(obtain_keystroke(editor_).keystroke, keys::down);
     EXPECT_FALSE(editor_.state.injected.paste.active);
     EXPECT_FALSE(editor_.state.active.modified);
+}
+
+// The tab character that text brings (a paste) goes into the text as the byte 09h, as a file
+// holds it, in the split view too; the Tab key, Ctrl+I and a tab of the block that Alt+P
+// pastes move the cursor as before.
+TEST(MainLoopTabs, a_tab_that_comes_as_text_goes_into_the_text_and_the_tab_key_only_moves) {
+    struct Case {
+        const char* behaviour;
+        Keystroke key;
+        bool injected;
+        test_support::Placement before;
+        Next next;
+        std::string text;
+        platform::CursorPosition cursor;
+    };
+    const test_support::Placement overwrite{.insert_mode = false};
+    const test_support::Placement split{.window = test_support::Window::left};
+    const test_support::Placement last_line{.row = 3};
+    const Case cases[] = {
+        {"a tab as text, inserted", keys::tab_byte, false, {}, Next::redraw, "\tabc\r\nend\r\n", {2, 2}},
+        {"a tab as text, overwriting", keys::tab_byte, false, overwrite, Next::redraw, "\tbc\r\nend\r\n", {2, 2}},
+        {"a tab as text in the split view", keys::tab_byte, false, split, Next::redraw, "\tabc\r\nend\r\n", {2, 2}},
+        {"a tab as text on the last line is refused", keys::tab_byte, false, last_line, Next::key_entry,
+         "abc\r\nend\r\n", {3, 1}},
+        {"the Tab key", keys::tab, false, {}, Next::redraw, "abc\r\nend\r\n", {2, 10}},
+        {"Ctrl+I", 0x1709, false, {}, Next::redraw, "abc\r\nend\r\n", {2, 10}},
+        {"a tab of the block Alt+P pastes", 0x0009, true, {}, Next::redraw, "abc\r\nend\r\n", {2, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        test_support::EditedDocument t;
+        t.give_document("abc\r\nend");
+        t.place(c.before);
+        EXPECT_EQ(dispatch_key(t.editor, ObtainedKey{c.key, c.injected}), c.next);
+        t.expect_invariants();
+        EXPECT_EQ(t.text(), c.text);
+        EXPECT_EQ(t.cursor(), c.cursor);
+    }
+}
+
+// Where a lone Esc does nothing, on the edit screen, Esc and then a letter are Alt and that
+// letter however long the user takes between them; any other key after an Esc is itself. In a
+// dialog Esc keeps its meaning and the letter after it is typed.
+TEST(MainLoopEscape, esc_and_then_a_letter_are_alt_and_the_letter_on_the_edit_screen_only) {
+    using test_support::first_line;
+    struct Case {
+        const char* behaviour;
+        std::vector<Keystroke> keys;
+        bool split_view;
+        bool ended;
+        std::string row_2;  // the start of the window's first row afterwards
+        std::string row_3 = "line two";
+    };
+    const Keystroke esc = keys::escape, w = 0x1177, shift_w = 0x1157, x = 0x2D78;
+    const std::string line(first_line.substr(0, 20));
+    const Case cases[] = {
+        {"Esc, w", {esc, w}, true, false, line},
+        {"Esc, W with Shift", {esc, shift_w}, true, false, line},
+        {"Esc, Esc, w", {esc, esc, w}, true, false, line},
+        {"Esc, x leaves", {esc, x}, false, true, ""},
+        {"a digit after Esc is typed", {esc, 0x0231}, false, false, "1" + line},
+        {"Down after Esc moves", {esc, keys::down, w}, false, false, line, "wline two"},
+        {"Ctrl+A after Esc is ignored, and the w after it typed", {esc, keys::ctrl('a'), w}, false, false, "w" + line},
+        {"w alone is typed", {w}, false, false, "w" + line},
+        {"Esc closes the load dialog", {keys::f(8), esc, w}, false, false, "w" + line},
+        {"Esc closes the find dialog", {keys::alt('f'), esc, w}, false, false, "w" + line},
+        {"Esc answers the exit question", {w, keys::alt('x'), esc, w}, false, false, "ww" + line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        test_support::EditingSession s;
+        // A minute passes at every wait for a key.
+        s.machine.on_wait_key([&] { s.machine.advance_ticks(1092); });
+        for (const Keystroke key : c.keys) s.machine.press(key);
+        s.run();
+        EXPECT_EQ(s.exit_code().has_value(), c.ended);
+        if (c.ended) continue;
+        EXPECT_EQ(s.editor.state.windows.split_view, c.split_view);
+        const std::string row_2 = c.split_view ? s.left_window_row(2) : s.machine.text(2, 1, 78);
+        EXPECT_TRUE(row_2.starts_with(c.row_2)) << row_2;
+        EXPECT_TRUE(s.machine.text(3, 1, 78).starts_with(c.row_3)) << s.machine.text(3, 1, 78);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ pane() { tmx display -p -t main "$1"; }
 run_editor() { type_line "clear; sh -c 'wup $*; echo \"exit code \$?\"; stty -g > modes.after'"; }
 wup_pid() { pgrep -P "$(pgrep -P "$(pane '#{pane_pid}')")"; }
 last_cursor_shape() { grep -ao $'\e\\[[0-9]* q' "$WORK/stream.bin" | tail -n 1; }
+last_word_on_mode() { grep -ao $'\e''\[?'"$1"'[hlsr]' "$WORK/stream.bin" | tail -n 1; }
 expect_copy() {  # name, expected bytes (printf format)
   cmp <(printf "$2") "$WORK/$1" || fail "$1 does not hold the unsaved text"
   [ "$(stat -c %a "$WORK/$1")" = 600 ] || fail "$1 is not mode 600"
@@ -22,6 +23,11 @@ expect_terminal_given_back() {  # what ended the editor
   [ "$(pane '#{alternate_on}')" = 0 ] || fail "$1: the alternate screen is still shown"
   [ "$(pane '#{cursor_flag}')" = 1 ] || fail "$1: the cursor is hidden"
   [ "$(last_cursor_shape)" = $'\e[0 q' ] || fail "$1: the cursor shape was not given back (DECSCUSR 0)"
+  # What Alt sends and what the wheel does are the terminal's own again.
+  local mode
+  for mode in 1036 1007; do
+    [ "$(last_word_on_mode $mode)" = $'\e[?'$mode'r' ] || fail "$1: mode $mode was not given back"
+  done
   tmx capture-pane -p -e -t main | grep -a '^exit code' | grep -qa $'\e' &&
     fail "$1: the shell's text is not in the terminal's own colours"
   return 0

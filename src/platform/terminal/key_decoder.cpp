@@ -356,7 +356,7 @@ void KeyDecoder::paste_text(std::uint8_t byte, std::vector<Keystroke>& out) {
         return;
     }
     if (byte == '\t') {
-        out.push_back(keys::tab);
+        out.push_back(keys::tab_byte);
         return;
     }
     if (is_control(byte) || byte == escape_byte) return;

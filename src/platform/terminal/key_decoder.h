@@ -14,9 +14,10 @@
 // string, and give no key themselves.
 //
 // A bracketed paste (ESC [ 200 ~, the text, ESC [ 201 ~) is text, whatever its bytes: each
-// character is the key that types it, CR, LF and CR LF each one Enter, TAB the Tab key, and
-// every other control byte (ESC among them) is no key at all, so that nothing pasted can
-// act as a command. A paste whose end does not come within paste_timeout ends there.
+// character is the key that types it, CR, LF and CR LF each one Enter, TAB the tab character
+// (keys::tab_byte, not the Tab key, so that it goes into the text as a tab), and every
+// other control byte (ESC among them) is no key at all, so that nothing pasted can act as a
+// command. A paste whose end does not come within paste_timeout ends there.
 #pragma once
 
 #include <array>

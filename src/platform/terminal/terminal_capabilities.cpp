@@ -33,6 +33,7 @@ std::string leaving_bytes(const TerminalCapabilities& c, bool cursor_shaped) {
     bytes += c.cnorm;
     if (cursor_shaped) bytes += default_cursor_shape;
     bytes += c.BD;
+    if (!c.cup.empty()) bytes += giving_back_xterm_modes;
     bytes += c.rmcup;
     return bytes;
 }

@@ -78,6 +78,15 @@ struct TerminalCapabilities {
 // shape of its own choosing: a steady block in the xterm entries.)
 constexpr const char* default_cursor_shape = "\x1b[0 q";
 
+// Two of xterm's modes, set while the editor holds the terminal: Alt sends ESC before the key
+// (1036), so that Alt+letter comes as ESC and the letter instead of as a character with its
+// eighth bit set, which a stock xterm sends; and alternate scroll (1007), so that the mouse
+// wheel sends Up and Down on the alternate screen. The terminal's own settings are saved
+// before and given back whenever the editor lets the terminal go. A terminal that does not
+// know them ignores them.
+constexpr const char* taking_xterm_modes = "\x1b[?1036s\x1b[?1007s\x1b[?1036h\x1b[?1007h";
+constexpr const char* giving_back_xterm_modes = "\x1b[?1036r\x1b[?1007r";
+
 // A parameterised string (cup, setaf, ...) with its parameters filled in, without padding;
 // empty when the capability is.
 std::string with_parameters(const std::string& capability, int first, int second = 0);
@@ -87,8 +96,9 @@ std::string with_parameters(const std::string& capability, int first, int second
 std::string without_padding(std::string_view text);
 
 // The bytes that give the terminal back at once: normal colours and attributes, a visible
-// cursor (of the terminal's own shape when `cursor_shaped`), no bracketed paste, the normal
-// screen, or a cleared one when the terminal has no alternate screen. Nothing for an empty
+// cursor (of the terminal's own shape when `cursor_shaped`), no bracketed paste, its own
+// xterm modes (for a terminal that can show the screen, one with `cup`), the normal screen,
+// or a cleared one when the terminal has no alternate screen. Nothing for an empty
 // description.
 std::string leaving_bytes(const TerminalCapabilities& capabilities, bool cursor_shaped);
 

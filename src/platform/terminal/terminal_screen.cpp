@@ -108,6 +108,7 @@ void enter(ScreenState& state) {
     writer.append(state.capabilities.enacs);
     // Pasted text then reaches the key decoder as a paste, not as keys that could be commands.
     writer.append(state.capabilities.BE);
+    writer.append(taking_xterm_modes);
     writer.forget_modes();
     send(writer);
     state.notice_shown.reset();
@@ -125,6 +126,7 @@ void leave(ScreenState& state) {
     writer.append(c.cnorm);
     if (writer.cursor_shape_set()) writer.append(default_cursor_shape);
     writer.append(c.BD);
+    writer.append(giving_back_xterm_modes);
     writer.append(c.rmcup);
     send(writer);
     writer.forget_modes();

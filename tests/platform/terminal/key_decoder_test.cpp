@@ -507,7 +507,11 @@ TEST(KeyDecoder, a_bracketed_paste_types_its_text_and_nothing_in_it_is_a_command
         // CR, LF and CR LF are one Enter each; LF CR is two.
         {start + "a\rb\nb\r\na\n\rb" + end,
          {a, keys::enter, b, keys::enter, b, keys::enter, a, keys::enter, keys::enter, b}},
-        {start + "a\tb" + end, {a, keys::tab, b}},
+        // A pasted tab is the tab character, which goes into the text; a typed one stays
+        // the Tab key.
+        {start + "a\tb" + end, {a, keys::tab_byte, b}},
+        {start + "\t" + end + "\t", {keys::tab_byte, keys::tab}},
+        {start + "\t\x1b[201\t" + end, {keys::tab_byte, 0x1A5B, 0x0332, 0x0B30, 0x0231, keys::tab_byte}},
         // ESC x would be Alt+X, ESC [ A Up, Ctrl+C a key of its own: in a paste none is.
         {start + "a\x1bx\x1b[A\x03\x7f\x08" "b" + end, {a, x_key, 0x1A5B, 0x1E41, b}},
         // What only begins like the end is text (its ESC dropped), and a second ESC may
