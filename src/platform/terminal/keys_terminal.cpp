@@ -21,6 +21,8 @@ std::optional<std::string> take_keys_from_terminal(int input, const char* termin
         return "wup: standard input is not a terminal, and there is no terminal (" + std::string(terminal) +
                ") to read the keys from";
     }
+    // With standard input closed, the terminal may already have come in its place.
+    if (opened == input) return std::nullopt;
     int moved;
     do {
         moved = ::dup2(opened, input);

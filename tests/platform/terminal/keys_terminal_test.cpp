@@ -58,7 +58,7 @@ TEST(KeysTerminal, input_that_is_not_a_terminal_is_replaced_by_the_terminal_or_r
     ASSERT_GE(file, 0);
     ::close(file);
 
-    enum class Input { pipe, file, terminal };
+    enum class Input { pipe, file, terminal, closed };
     const struct {
         const char* name;
         Input input;
@@ -71,15 +71,18 @@ TEST(KeysTerminal, input_that_is_not_a_terminal_is_replaced_by_the_terminal_or_r
         {"a pipe, with no terminal", Input::pipe, "/nonexistent/tty", true, Input::pipe},
         {"a pipe, the terminal's name a file", Input::pipe, file_name, true, Input::pipe},
         {"a terminal already", Input::terminal, "/nonexistent/tty", false, Input::terminal},
+        // The lowest free descriptor: the terminal opened comes in its place at once.
+        {"closed, with a terminal", Input::closed, terminal.name(), false, Input::terminal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int pipe_ends[2];
         ASSERT_EQ(::pipe(pipe_ends), 0);
-        const int opened = c.input == Input::pipe   ? ::dup(pipe_ends[0])
-                           : c.input == Input::file ? ::open(file_name, O_RDONLY)
-                                                    : ::open(terminal.name().c_str(), O_RDWR | O_NOCTTY);
+        const int opened = c.input == Input::file       ? ::open(file_name, O_RDONLY)
+                           : c.input == Input::terminal ? ::open(terminal.name().c_str(), O_RDWR | O_NOCTTY)
+                                                        : ::dup(pipe_ends[0]);
         ASSERT_GE(opened, 0);
+        if (c.input == Input::closed) ::close(opened);
         const Identity pipe_identity = identity(pipe_ends[0]);
 
         const auto said = take_keys_from_terminal(opened, c.terminal.c_str());
