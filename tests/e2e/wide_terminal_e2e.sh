@@ -6,8 +6,9 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 for line in $(seq 1 40); do printf 'Line %d of the notes\r\n' "$line"; done >"$WORK/notes.txt"
 
-# The cells of `screen_colours`, a row a line: each cell "character foreground background",
-# a blank " background" (it shows only its background), tab-separated.
+# The terminal's cells with their colours, trailing blanks kept, a row a line: each cell
+# "character foreground background", a blank " background" (it shows only its background),
+# tab-separated.
 cells() {
   tmx capture-pane -p -e -N -t main | perl -CSD -ne '
     BEGIN { ($fg, $bg) = ("d", "d") }
