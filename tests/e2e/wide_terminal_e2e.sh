@@ -89,7 +89,7 @@ expect_centred() {  # columns, rows, top, left
 }
 
 start_session
-type_line "wup notes.txt"
+type_line "wup notes.txt; echo \"exit code \$?\""
 wait_for '^║Line 1 of the notes'
 
 # The save dialog over the text, its cursor in the name field.
@@ -128,3 +128,9 @@ screen_part "$WORK/typed" 9 26 | diff "$WORK/reference" - >&2 || fail "the scree
 [ -z "$(not_black "$WORK/typed" 9 26)" ] || fail "the border is not black after typing and scrolling: $(not_black "$WORK/typed" 9 26 | head -n 3)"
 [ "$wide_cursor" = "$((y + 9)) $((x + 26))" ] || fail "the cursor is at $wide_cursor, wanted $((y + 9)) $((x + 26))"
 pass "typing and scrolling in a 132 x 43 terminal"
+
+# Left without saving, so that the editor is done with the work directory before it goes.
+keys M-x
+wait_for 'CAUTION: SAVE FILE'
+keys Enter
+wait_for '^exit code 0$'
