@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What WUP costs in a terminal, beside nano and vim when they are installed.
 
-Each editor runs in a pseudo-terminal of 80 x 25 with TERM=xterm-256color (or --term), on the same
+Each editor runs in a pseudo-terminal of 80 x 25 (or --size) with TERM=xterm-256color (or --term), on the same
 generated text of 1000 lines of 62 characters, each ended by CR LF: 64,000 bytes, named
 BENCH.TXT. nano and vim take CR LF lines as DOS format and page through the same lines.
 nano and vim run as installed, with their system-wide settings; HOME is an empty directory,
@@ -31,6 +31,7 @@ so every editor handles every key as it would from a person, and has finished wi
 one before it is told to quit.
 
     benchmarks/terminal_benchmark.py [--wup build/src/wup] [--quick] [--jobs 3] [--term xterm-16color]
+                                     [--size 132x43]
 
 --quick takes few keys and a short idle time: it checks that the benchmark works, and its
 figures are rough.
@@ -508,13 +509,20 @@ def table(names, rows):
 
 
 def main():
+    global ROWS, COLUMNS
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     default_wup = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "src", "wup")
     parser.add_argument("--wup", default=os.path.normpath(default_wup), help="the WUP program (default: build/src/wup)")
     parser.add_argument("--quick", action="store_true", help="few keys and a short idle time: a check that it runs")
     parser.add_argument("--jobs", type=int, default=3, help="editor runs at the same time (default 3)")
     parser.add_argument("--term", default=TERM, help=f"the terminal type every editor is told (default {TERM})")
+    parser.add_argument("--size", default=f"{COLUMNS}x{ROWS}",
+                        help=f"the terminal's columns x rows (default {COLUMNS}x{ROWS})")
     options = parser.parse_args()
+    size = re.fullmatch(r"(\d+)x(\d+)", options.size)
+    if not size or int(size.group(1)) < 80 or int(size.group(2)) < 25:
+        sys.exit(f"--size {options.size}: give columns x rows, at least 80x25")
+    COLUMNS, ROWS = int(size.group(1)), int(size.group(2))
     options.wup = os.path.abspath(options.wup)  # the editors run in a directory of their own
     if not os.access(options.wup, os.X_OK):
         sys.exit(f"no WUP program at {options.wup}: build it first (cmake --build build --target wup)")

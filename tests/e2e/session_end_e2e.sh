@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # When the session ends from outside (a hang-up, SIGTERM, SIGQUIT, a crash, the terminal
-# closed, the input ended), the unsaved changes are kept beside the file as NAME.save, and
+# closed), the unsaved changes are kept beside the file as NAME.save, and
 # the shell gets its terminal back as it was.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/session_end_lib.sh"
@@ -52,12 +52,6 @@ wait_for '^exit code 1$'
 [ -e "$WORK/term.txt.save.1" ] && fail "a copy was written of a document without changes"
 joined_screen | grep -qF 'wup: terminated (SIGTERM); there were no unsaved changes' || fail "no word on standard error"
 pass "new document, and nothing unsaved"
-
-# Standard input ends after the keys it held.
-type_line "clear; printf Piped | wup quit.txt; echo \"exit code \$?\""
-wait_for '^exit code 1$'
-expect_copy quit.txt.save.1 'PipedOld text\r\n\x1a'
-pass "input ended"
 
 # The terminal itself goes away.
 printf 'Old text\r\n' > "$WORK/closed.txt"

@@ -24,9 +24,9 @@ std::string counted(const std::string& parameterised, const std::string& single,
 
 }  // namespace
 
-MotionStrings::MotionStrings(const TerminalCapabilities& c, int rows, int columns)
+MotionStrings::MotionStrings(const TerminalCapabilities& c, int rows, int columns, TerminalPosition origin)
     : cup_(c.cup), hpa_(c.hpa), vpa_(c.vpa), cuf_(c.cuf), cub_(c.cub), cuu_(c.cuu), cud_(c.cud), dch_(c.dch),
-      dch1_(c.dch1), ich_(c.ich), ich1_(c.ich1), ech_(c.ech), columns_(columns) {
+      dch1_(c.dch1), ich_(c.ich), ich1_(c.ich1), ech_(c.ech), columns_(columns), origin_(origin) {
     // Slots by kind; counts run from 1 to the size, so each kind has one slot more than it needs.
     const int sizes[kinds] = {rows * columns, columns, rows, columns + 1, columns + 1, rows + 1, rows + 1,
                               columns + 1, columns + 1, columns + 1};
@@ -51,9 +51,9 @@ const std::string& MotionStrings::text(Kind kind, int first, int second) const {
 
 std::string MotionStrings::worked_out(Kind kind, int first, int second) const {
     switch (kind) {
-    case cursor: return with_parameters(cup_, first, second);
-    case column: return with_parameters(hpa_, first);
-    case row: return with_parameters(vpa_, first);
+    case cursor: return with_parameters(cup_, origin_.row + first, origin_.column + second);
+    case column: return with_parameters(hpa_, origin_.column + first);
+    case row: return with_parameters(vpa_, origin_.row + first);
     case rightward: return with_parameters(cuf_, first);
     case leftward: return with_parameters(cub_, first);
     case upward: return with_parameters(cuu_, first);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_size.h"
 
 namespace wup::platform {
 
@@ -15,7 +16,9 @@ std::string repeated(const std::string& text, int times);
 
 class MotionStrings {
 public:
-    MotionStrings(const TerminalCapabilities& capabilities, int rows, int columns);
+    // Positions are those of a screen of `rows` x `columns` cells whose top left cell the
+    // terminal shows at `origin` (a screen centred in a larger terminal).
+    MotionStrings(const TerminalCapabilities& capabilities, int rows, int columns, TerminalPosition origin = {});
 
     // Empty when the terminal has no such operation.
     const std::string& cursor_address(int row, int column) const;
@@ -38,6 +41,7 @@ private:
 
     std::string cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, dch_, dch1_, ich_, ich1_, ech_;
     int columns_;
+    TerminalPosition origin_;
     std::vector<int> first_slot_;  // by kind: where its strings start in `texts_`
     mutable std::vector<std::string> texts_;
     mutable std::vector<bool> known_;

@@ -44,4 +44,8 @@ CursorPosition shown_cursor(CursorPosition position, ScreenFit fit) {
     return {static_cast<std::uint8_t>(position.row - 1), position.column};
 }
 
+TerminalPosition screen_origin(TerminalSize size, int shown_rows) {
+    return {std::max(size.rows - shown_rows, 0) / 2, std::max(size.columns - screen_columns, 0) / 2};
+}
+
 }  // namespace wup::platform

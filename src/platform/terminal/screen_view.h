@@ -1,9 +1,10 @@
-// What a terminal shows of the 25 rows of the text screen, by its size. A terminal of 25
-// rows or more shows them all, at its top left. One of exactly 24 rows, the size most
+// What a terminal shows of the 25 rows of the text screen, by its size, and where. A
+// terminal of 25 rows or more shows them all. One of exactly 24 rows, the size most
 // terminal windows open at, leaves out row 0, the margin row: it shows rows 1 to 24, and
 // the margin markers of row 0 stand on the ruler row (row 1) in place of its cells. The
 // cursor moves up with the rows; on row 0 it stands on the ruler row. Anything smaller
-// shows a notice instead.
+// shows a notice instead. In a terminal larger than the screen, the screen stands in its
+// middle, and the cells around it are black, as the border of a PC's screen is.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +34,9 @@ void fold_margin_row(std::span<const std::uint8_t, screen_bytes> screen, std::sp
 
 // Where the cursor at `position` of the screen is shown in the terminal's rows.
 CursorPosition shown_cursor(CursorPosition position, ScreenFit fit);
+
+// Where the top left cell of the `shown_rows` rows of the screen stands in a terminal of
+// `size`: in its middle, rounded towards the top left.
+TerminalPosition screen_origin(TerminalSize size, int shown_rows);
 
 }  // namespace wup::platform

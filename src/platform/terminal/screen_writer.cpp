@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/terminal/screen_cells.h"
+#include "platform/terminal/screen_view.h"
 
 namespace wup::platform {
 
@@ -18,7 +19,7 @@ int rows_for(TerminalSize size) { return std::clamp(size.rows, 1, screen_rows); 
 
 ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth depth, bool utf8, TerminalSize size)
     : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size), rows_(rows_for(size)),
-      motions_(capabilities, screen_rows, screen_columns) {
+      origin_(screen_origin(size, rows_)), motions_(capabilities, screen_rows, screen_columns, origin_) {
     glyphs_ = glyph_table(capabilities_, utf8_);
     build_looks();
     out_.reserve(16384);
@@ -45,6 +46,10 @@ void ScreenWriter::repaint() {
 void ScreenWriter::set_size(TerminalSize size) {
     size_ = size;
     rows_ = rows_for(size);
+    if (const TerminalPosition origin = screen_origin(size, rows_); !(origin == origin_)) {
+        origin_ = origin;
+        motions_ = MotionStrings(capabilities_, screen_rows, screen_columns, origin_);
+    }
     repaint();
 }
 
@@ -128,24 +133,67 @@ void ScreenWriter::update(std::span<const std::uint8_t, screen_bytes> screen, Cu
 }
 
 // Clearing costs a few bytes; when the terminal fills the cleared cells with the background
-// set (and the screen is all of it), the cells of the commonest colour need nothing more.
+// set, the cells of the commonest colour need nothing more. A terminal larger than the
+// screen is cleared black, its border, when it fills them; otherwise the border is written.
 void ScreenWriter::clear_screen(std::span<const std::uint8_t, screen_bytes> screen) {
     clear_pending_ = false;
     whole_screen_region();
-    const bool fill = capabilities_.bce &&
-                      size_ == TerminalSize{rows_, screen_columns} && !capabilities_.clear.empty();
+    const bool fill = capabilities_.bce && !capabilities_.clear.empty();
     if (fill) {
-        set_attribute(commonest_blank(screen.data(), screen_bytes / 2));
+        set_attribute(bordered() ? border_attribute : commonest_blank(screen.data(), screen_bytes / 2));
     } else {
         reset_attributes();
     }
     out_ += capabilities_.clear;
-    if (!capabilities_.clear.empty()) {
+    if (!capabilities_.clear.empty() && origin_ == TerminalPosition{}) {
         cursor_row_ = cursor_column_ = 0;
     } else {
         lose_cursor();
     }
     for (int row = 0; row < rows_; ++row) blank_cells(row, 0, screen_columns);
+    if (bordered() && !fill) paint_border();
+}
+
+// Once for every repaint: the rows above and below the screen, and beside each of its rows.
+void ScreenWriter::paint_border() {
+    std::optional<TerminalPosition> next;
+    for (int row = 0; row < size_.rows; ++row) {
+        const int screen_row = row - origin_.row;
+        if (screen_row >= 0 && screen_row < rows_) {
+            paint_border_cells(row, 0, origin_.column, next);
+            paint_border_cells(row, origin_.column + screen_columns, size_.columns, next);
+        } else {
+            paint_border_cells(row, 0, size_.columns, next);
+        }
+    }
+    lose_cursor();
+}
+
+// The right side first: the cursor then ends at the start of the screen's row.
+void ScreenWriter::paint_border_beside(int row) {
+    std::optional<TerminalPosition> next;
+    paint_border_cells(origin_.row + row, origin_.column + screen_columns, size_.columns, next);
+    paint_border_cells(origin_.row + row, 0, origin_.column, next);
+    lose_cursor();
+    if (next == TerminalPosition{origin_.row + row, origin_.column}) cursor_row_ = row, cursor_column_ = 0;
+}
+
+void ScreenWriter::paint_border_cells(int row, int first, int end, std::optional<TerminalPosition>& next) {
+    // Writing the terminal's last cell would scroll it, without a margin that waits for the
+    // next character: that cell is left as it is.
+    if (row == size_.rows - 1 && end == size_.columns && capabilities_.am && !capabilities_.xenl) --end;
+    if (first >= end) return;
+    if (!(next == TerminalPosition{row, first})) {
+        if (!capabilities_.msgr && attribute_ >= 0) reset_attributes();
+        out_ += with_parameters(capabilities_.cup, row, first);
+    }
+    set_attribute(border_attribute);
+    out_.append(static_cast<std::size_t>(end - first), ' ');
+    // With an automatic margin the text goes on at the start of the next row: the border
+    // right of one row and left of the next are written in one run.
+    next.reset();
+    if (end < size_.columns) next = TerminalPosition{row, end};
+    else if (capabilities_.am) next = TerminalPosition{row + 1, 0};
 }
 
 void ScreenWriter::blank_cells(int row, int first, int end) {
@@ -207,7 +255,7 @@ void ScreenWriter::put(int row, int column, std::uint8_t character, std::uint8_t
     shown[1] = attribute;
     // Without a margin that waits for the next character, writing the terminal's last cell
     // would scroll it: that cell is left as it is.
-    if (row == size_.rows - 1 && column == size_.columns - 1 && capabilities_.am &&
+    if (origin_.row + row == size_.rows - 1 && origin_.column + column == size_.columns - 1 && capabilities_.am &&
         !capabilities_.xenl) {
         return;
     }
@@ -216,7 +264,8 @@ void ScreenWriter::put(int row, int column, std::uint8_t character, std::uint8_t
     const GlyphBytes& glyph = glyphs_[character];
     set_alternate(glyph.alternate);
     out_.append(glyph.bytes.data(), glyph.length);
-    if (++cursor_column_ >= size_.columns) lose_cursor();  // the margin: where it is depends on the terminal
+    // The margin: where the cursor is then depends on the terminal.
+    if (origin_.column + ++cursor_column_ >= size_.columns) lose_cursor();
 }
 
 void ScreenWriter::set_attribute(std::uint8_t attribute) {
@@ -272,7 +321,7 @@ void ScreenWriter::move_to(int row, int column) {
     // Some terminals must not move the cursor with attributes set.
     if (!capabilities_.msgr && attribute_ >= 0) reset_attributes();
     best_ = motions_.cursor_address(row, column);
-    if (row == 0 && column == 0 && !capabilities_.home.empty() &&
+    if (row == 0 && column == 0 && origin_ == TerminalPosition{} && !capabilities_.home.empty() &&
         (best_.empty() || capabilities_.home.size() < best_.size())) {
         best_ = capabilities_.home;
     }
@@ -357,7 +406,9 @@ void ScreenWriter::horizontal_motion(int row, int from, int to, std::string& mot
         const int count = from - to;
         offer(motions_.left(count));
         if (!c.cub1.empty() && count <= 8) offer(repeated(c.cub1, count));
-        if (!c.cr.empty()) rightwards(0, c.cr);
+        // A carriage return goes to the terminal's first column, which is the screen's only
+        // when the screen is not centred.
+        if (!c.cr.empty() && origin_.column == 0) rightwards(0, c.cr);
     }
     offer(motions_.column_address(to));
 }

@@ -6,6 +6,9 @@
 // cell by cell with the shortest cursor motion and a colour sequence only where the colour
 // changes. Everything goes into one buffer that the caller writes out in one go.
 // A terminal of fewer than 25 rows shows as many rows of the screen as it has, from the top.
+// In a larger terminal the screen stands in the middle (screen_origin), and the cells around
+// it are black, the border of a PC's screen: painted with every repaint, and where a scroll
+// blanked them.
 #pragma once
 
 #include <array>
@@ -66,9 +69,20 @@ public:
     void clear_output() { out_.clear(); }
 
 private:
+    // The colour of the border around the screen in a larger terminal: black, as a PC shows it.
+    static constexpr std::uint8_t border_attribute = 0x00;
+
     void build_looks();
 
     void clear_screen(std::span<const std::uint8_t, screen_bytes> screen);
+    // The terminal is larger than the screen: there are border cells around it.
+    bool bordered() const { return !(size_ == TerminalSize{rows_, screen_columns}); }
+    void paint_border();
+    // The border cells left and right of the screen's row `row`.
+    void paint_border_beside(int row);
+    // Black blanks over the terminal's cells `first` to `end` of its row `row`. `next` is
+    // where the cursor stands in the terminal, when that is known.
+    void paint_border_cells(int row, int first, int end, std::optional<TerminalPosition>& next);
     void scroll_rows(std::span<const std::uint8_t, screen_bytes> screen);
     void scroll_region(int top, int bottom, int lines, std::span<const std::uint8_t, screen_bytes> screen);
     bool shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last);
@@ -97,6 +111,9 @@ private:
     bool utf8_;
     TerminalSize size_;
     int rows_;  // the rows of the screen shown, from the top: the terminal's, at most 25
+    // Where the screen's top left cell stands in the terminal. The writer's rows and columns
+    // (the cursor's among them) are the screen's; only the terminal's own addresses differ.
+    TerminalPosition origin_;
 
     GlyphTable glyphs_{};
     AttributeTable attributes_{};

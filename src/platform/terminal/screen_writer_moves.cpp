@@ -84,11 +84,12 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
     const TerminalCapabilities& c = capabilities_;
     const int k = std::abs(lines);
     const int exposed = lines > 0 ? bottom - k + 1 : top;
-    // Blanks beyond the 80 columns must keep the terminal's own background.
-    const bool wide = size_.columns != screen_columns;
+    // The blanks that come in reach across the terminal: around the screen they must be the
+    // border's black.
     auto fill = [&] {
-        if (wide) reset_attributes();
-        else if (c.bce) erase_in(commonest_blank(screen.data() + cell_offset(exposed, 0), screen_columns));
+        if (!c.bce) return;
+        if (bordered()) erase_in(border_attribute);
+        else erase_in(commonest_blank(screen.data() + cell_offset(exposed, 0), screen_columns));
     };
     auto lines_text = [&](const std::string& parameterised, const std::string& single) {
         if ((k > 1 || single.empty()) && !parameterised.empty()) return with_parameters(parameterised, k);
@@ -100,7 +101,7 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
     if (region) {
         // The region stays set for the next scroll of the same rows.
         if (region_top_ != top || region_bottom_ != bottom) {
-            out_ += with_parameters(c.csr, top, bottom);
+            out_ += with_parameters(c.csr, origin_.row + top, origin_.row + bottom);
             region_top_ = top;
             region_bottom_ = bottom;
             lose_cursor();
@@ -121,7 +122,7 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
         const std::string insert = lines_text(c.il, c.il1);
         // Deleting and inserting lines moves everything below too; the second step puts
         // the rows below the region back.
-        const bool below = bottom < size_.rows - 1;
+        const bool below = origin_.row + bottom < size_.rows - 1;
         if (lines > 0) {
             move_to(top, 0);
             fill();
@@ -151,6 +152,10 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
     if (lines > 0) std::memmove(shown + cell_offset(top, 0), shown + cell_offset(top + k, 0), moved);
     else std::memmove(shown + cell_offset(top + k, 0), shown + cell_offset(top, 0), moved);
     for (int row = exposed; row < exposed + k; ++row) blank_cells(row, 0, screen_columns);
+    // Without back-colour erase the terminal blanked them in its own background.
+    if (bordered() && !c.bce && origin_.column > 0) {
+        for (int row = exposed; row < exposed + k; ++row) paint_border_beside(row);
+    }
 }
 
 // About what writing the cells of a row that differ from `shown` costs, in bytes: the

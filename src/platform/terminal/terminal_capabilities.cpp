@@ -29,7 +29,7 @@ std::string without_padding(std::string_view text) {
 
 std::string leaving_bytes(const TerminalCapabilities& c, bool cursor_shaped) {
     std::string bytes = c.sgr0 + c.op;
-    if (c.smcup.empty()) bytes += c.clear;
+    bytes += c.clear;
     bytes += c.cnorm;
     if (cursor_shaped) bytes += default_cursor_shape;
     bytes += c.BD;

@@ -98,8 +98,8 @@ std::string without_padding(std::string_view text);
 // The bytes that give the terminal back at once: normal colours and attributes, a visible
 // cursor (of the terminal's own shape when `cursor_shaped`), no bracketed paste, its own
 // xterm modes (for a terminal that can show the screen, one with `cup`), the normal screen,
-// or a cleared one when the terminal has no alternate screen. Nothing for an empty
-// description.
+// cleared first so that a terminal that has no alternate screen or ignores it keeps no
+// picture of the editor. Nothing for an empty description.
 std::string leaving_bytes(const TerminalCapabilities& capabilities, bool cursor_shaped);
 
 }  // namespace wup::platform

@@ -21,6 +21,7 @@
 #include "platform/terminal/host_clock.h"
 #include "platform/terminal/host_shell.h"
 #include "platform/terminal/ignored_signals.h"
+#include "platform/terminal/keys_terminal.h"
 #include "platform/terminal/screen_view.h"
 #include "platform/terminal/settings.h"
 #include "platform/terminal/small_terminal_notice.h"
@@ -126,6 +127,11 @@ struct TerminalStart {
 namespace {
 
 TerminalStart make_start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    // Before anything reads the tty's modes or waits for a key on standard input.
+    if (const auto no_keys = take_keys_from_terminal(STDIN_FILENO)) {
+        write_to(STDERR_FILENO, *no_keys + "\n");
+        throw ProcessExit{1};
+    }
     // The terminal's character set, and with it the glyphs, come from the user's locale.
     std::setlocale(LC_ALL, "");
 

@@ -120,9 +120,10 @@ void leave(ScreenState& state) {
     ScreenWriter& writer = *state.writer;
     writer.whole_screen_region();
     writer.append(c.sgr0);
-    // Without an alternate screen the editor's picture would stay under the shell's lines:
-    // the screen is cleared, as a PC's own clearing would leave it.
-    if (c.smcup.empty()) writer.append(c.clear);
+    // Without an alternate screen, or in a terminal that ignores it (GNU screen's default),
+    // the editor's picture would stay under the shell's lines: the screen is cleared, as a
+    // PC's own clearing would leave it. On an alternate screen the clearing is never seen.
+    writer.append(c.clear);
     writer.append(c.cnorm);
     if (writer.cursor_shape_set()) writer.append(default_cursor_shape);
     writer.append(c.BD);

@@ -1,6 +1,7 @@
-// Shows the text screen in the terminal: the 80 x 25 cells at the top left (in a terminal of
-// 24 rows all but the margin row, see screen_view.h), code page 437 glyphs, PC colours. The terminal's terminfo entry says how; only what changed since the
-// last show() is sent, in one write.
+// Shows the text screen in the terminal: the 80 x 25 cells in its middle, black around them
+// in a larger terminal (in a terminal of 24 rows all but the margin row, see screen_view.h),
+// code page 437 glyphs, PC colours. The terminal's terminfo entry says how; only what changed
+// since the last show() is sent, in one write.
 // The edit screen lives on the terminal's alternate screen, entered at the first show().
 #pragma once
 

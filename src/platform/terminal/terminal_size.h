@@ -1,4 +1,4 @@
-// The size of the terminal, in character cells.
+// The size of the terminal, and places in it, in character cells.
 #pragma once
 
 namespace wup::platform {
@@ -7,6 +7,13 @@ struct TerminalSize {
     int rows = 0;
     int columns = 0;
     friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// A cell of the terminal, from its top left one.
+struct TerminalPosition {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const TerminalPosition&, const TerminalPosition&) = default;
 };
 
 }  // namespace wup::platform

@@ -11,6 +11,7 @@
 #include "platform/codepage437.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_size.h"
 #include "platform/video.h"
 
 namespace wup::platform {
@@ -91,15 +92,16 @@ inline TerminalCapabilities lines_only() {
 // A terminal emulator that takes the writer's bytes and shows what a terminal would.
 class Emulator {
 public:
-    explicit Emulator(bool utf8 = true, int rows = screen_rows)
-        : vterm_(vterm_new(rows, screen_columns), vterm_free), rows_(rows) {
+    explicit Emulator(bool utf8 = true, int rows = screen_rows, int columns = screen_columns)
+        : vterm_(vterm_new(rows, columns), vterm_free), rows_(rows), columns_(columns) {
         vterm_set_utf8(vterm_.get(), utf8 ? 1 : 0);
         screen_ = vterm_obtain_screen(vterm_.get());
         vterm_screen_reset(screen_, 1);
     }
-    void resize(int rows) {
-        vterm_set_size(vterm_.get(), rows, screen_columns);
+    void resize(int rows, int columns = screen_columns) {
+        vterm_set_size(vterm_.get(), rows, columns);
         rows_ = rows;
+        columns_ = columns;
     }
     void feed(std::string_view bytes) { vterm_input_write(vterm_.get(), bytes.data(), bytes.size()); }
 
@@ -126,14 +128,17 @@ public:
 
     // Where the emulator shows something else than the first rows of `screen` (in UTF-8, at
     // `depth`), or "". A terminal that would scroll when its last cell is written keeps that
-    // cell as it was.
-    std::string difference(const Video::ScreenMemory& screen, ColourDepth depth, bool last_cell = true) const {
+    // cell as it was. The screen's top left cell stands at `origin`; `shown_rows` of it show
+    // (all the terminal has, when 0).
+    std::string difference(const Video::ScreenMemory& screen, ColourDepth depth, bool last_cell = true,
+                           TerminalPosition origin = {}, int shown_rows = 0) const {
         const AttributeTable colours = attribute_table(depth);
-        for (int row = 0; row < rows_; ++row) {
+        const int rows = shown_rows > 0 ? shown_rows : rows_;
+        for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < screen_columns; ++column) {
-                if (!last_cell && row == rows_ - 1 && column == screen_columns - 1) continue;
+                if (!last_cell && origin.row + row == rows_ - 1 && origin.column + column == columns_ - 1) continue;
                 const std::size_t at = cell_offset(row, column);
-                const Cell shown = cell(row, column);
+                const Cell shown = cell(origin.row + row, origin.column + column);
                 const TerminalAttribute& want = colours[screen[at + 1]];
                 const bool blank = screen[at] == ' ';
                 if (shown.character != cp437_to_unicode(screen[at]) || shown.background != want.background ||
@@ -149,10 +154,30 @@ public:
         return "";
     }
 
+    // The first cell outside the `rows` x 80 cells at `origin` that is not a blank of the
+    // PC's black (at `depth`), or "". The last cell is passed over as in difference().
+    std::string border_difference(TerminalPosition origin, int rows, ColourDepth depth, bool last_cell = true) const {
+        const int black = attribute_table(depth)[0x00].background;
+        for (int row = 0; row < rows_; ++row) {
+            for (int column = 0; column < columns_; ++column) {
+                const bool inside = row >= origin.row && row < origin.row + rows && column >= origin.column &&
+                                    column < origin.column + screen_columns;
+                if (inside || (!last_cell && row == rows_ - 1 && column == columns_ - 1)) continue;
+                const Cell shown = cell(row, column);
+                if (shown.character != U' ' || shown.background != black) {
+                    return "row " + std::to_string(row) + " column " + std::to_string(column) + ": shows U+" +
+                           std::to_string(shown.character) + " on " + std::to_string(shown.background);
+                }
+            }
+        }
+        return "";
+    }
+
 private:
     std::unique_ptr<VTerm, void (*)(VTerm*)> vterm_;
     VTermScreen* screen_ = nullptr;
     int rows_;
+    int columns_;
 };
 
 }  // namespace wup::platform

@@ -104,10 +104,11 @@ TEST(TerminalDescription, an_entry_gives_each_string_without_its_padding_and_eac
     }
 }
 
-// Without an alternate screen (the Linux console, a VT100) the normal screen is the edit
-// screen: it is cleared instead.
+// Without an alternate screen (the Linux console, a VT100), or where the terminal ignores the
+// one its entry offers (GNU screen), the normal screen is the edit screen: it is cleared
+// before the alternate screen is left.
 TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_terminals_own_shape_back) {
-    for (const char* name : {"xterm-256color", "tmux-256color", "vt100", "linux"}) {
+    for (const char* name : {"xterm-256color", "tmux-256color", "screen", "vt100", "linux"}) {
         SCOPED_TRACE(name);
         const TermVariable term(name);
         const TerminfoEntry entry;
@@ -125,7 +126,11 @@ TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_
             if (!c.BD.empty()) {
                 EXPECT_NE(bytes.find(c.BD), std::string::npos) << "bracketed paste stays on";
             }
-            EXPECT_EQ(bytes.find(c.clear) != std::string::npos, c.smcup.empty());
+            const std::size_t cleared = bytes.find(c.clear);
+            ASSERT_NE(cleared, std::string::npos);
+            if (!c.rmcup.empty()) {
+                EXPECT_LT(cleared, bytes.rfind(c.rmcup));
+            }
             EXPECT_NE(bytes.find(c.cnorm), std::string::npos);
             EXPECT_NE(bytes.find(giving_back_xterm_modes), std::string::npos) << "Alt and the wheel stay the editor's";
             EXPECT_TRUE(bytes.starts_with(c.sgr0));
