@@ -1,6 +1,8 @@
 #include "dialogs/file_picker.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -61,6 +63,106 @@ bool greater(const std::uint8_t* a, const std::uint8_t* b, const Lead& lead_a, c
         if (x != y) return x > y;
     }
     return false;
+}
+
+// A table entry with its lead character, which travels with it.
+struct Entry {
+    const std::uint8_t* key;
+    Lead lead;
+};
+
+// Where a character stands in the collating sequence; -1 when it is not in it.
+constexpr std::array<int, 256> collating_ranks = [] {
+    std::array<int, 256> ranks{};
+    ranks.fill(-1);
+    for (std::size_t i = 0; i < collating_sequence.size(); ++i) {
+        ranks[static_cast<std::uint8_t>(collating_sequence[i])] = static_cast<int>(i);
+    }
+    return ranks;
+}();
+
+int rank_of(const Entry& entry) {
+    return entry.lead.character < 0 ? -1 : collating_ranks[static_cast<std::size_t>(entry.lead.character)];
+}
+
+// Brings the entries of each character of the collating sequence in turn to the front: an
+// entry that is not of the character in hand at the front changes places with the first
+// later entry that is, and the front moves on. Each character's places are kept in order,
+// so that the first later entry is found at once, and an entry that changed places is
+// moved in its character's places; entries whose character is not in the sequence are left
+// behind all others, in the order these exchanges leave them.
+void group_by_lead(std::vector<Entry>& entries) {
+    const std::size_t count = entries.size();
+    std::array<std::set<std::size_t>, collating_sequence.size()> places;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const int rank = rank_of(entries[i]); rank >= 0) places[static_cast<std::size_t>(rank)].insert(i);
+    }
+    std::size_t front = 0;
+    for (std::size_t wanted = 0; wanted < places.size() && front < count; ++wanted) {
+        std::set<std::size_t>& of_wanted = places[wanted];
+        while (front < count) {
+            const int rank = rank_of(entries[front]);
+            if (rank == static_cast<int>(wanted)) {
+                of_wanted.erase(front);
+                ++front;
+                continue;
+            }
+            if (of_wanted.empty()) break;
+            // Every entry of this character still to place lies behind the front.
+            const std::size_t later = *of_wanted.begin();
+            of_wanted.erase(of_wanted.begin());
+            if (rank >= 0) {
+                std::set<std::size_t>& of_moved = places[static_cast<std::size_t>(rank)];
+                of_moved.erase(front);
+                of_moved.insert(later);
+            }
+            std::swap(entries[front], entries[later]);
+            ++front;
+        }
+    }
+}
+
+bool key_less(const Entry& a, const Entry& b, std::size_t width, std::size_t key_length) {
+    return greater(b.key, a.key, b.lead, a.lead, width, key_length);
+}
+
+// Within a run of one lead character the smallest key is brought to the front of what is
+// left, again and again: the entry in hand changes places with a later one that is smaller.
+// Equal keys are not exchanged, so where a run holds two keys that compare equal, which of
+// them comes first depends on these exchanges. (After an exchange at j the search could
+// start over from the entry after the front, but nothing before j is smaller than the key
+// now in hand, so it goes on from j.)
+void order_by_exchanges(std::span<Entry> run, std::size_t width, std::size_t key_length) {
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        for (std::size_t j = i + 1; j < run.size(); ++j) {
+            if (key_less(run[j], run[i], width, key_length)) std::swap(run[i], run[j]);
+        }
+    }
+}
+
+// Orders each run of entries with one lead character, the smallest key first. Keys that all
+// compare unequal have one such order, which a sort finds. So do keys equal to the byte (the
+// same name twice), as which of the two comes first cannot be seen. Only a run with keys
+// that compare equal but are not the same bytes (names that differ in their blanks) is
+// ordered by the exchanges themselves.
+void order_each_group(std::vector<Entry>& entries, std::size_t width, std::size_t key_length) {
+    const auto less = [&](const Entry& a, const Entry& b) { return key_less(a, b, width, key_length); };
+    std::vector<Entry> before;
+    for (std::size_t first = 0; first < entries.size();) {
+        std::size_t end = first + 1;
+        while (end < entries.size() && entries[end].lead.character == entries[first].lead.character) ++end;
+        const std::span<Entry> run(entries.data() + first, end - first);
+        before.assign(run.begin(), run.end());
+        std::sort(run.begin(), run.end(), less);
+        const auto equal_but_different = [&](const Entry& a, const Entry& b) {
+            return !less(a, b) && !std::equal(a.key, a.key + key_length, b.key);
+        };
+        if (std::adjacent_find(run.begin(), run.end(), equal_but_different) != run.end()) {
+            std::ranges::copy(before, run.begin());
+            order_by_exchanges(run, width, key_length);
+        }
+        first = end;
+    }
 }
 
 // --- The picker.
@@ -220,37 +322,11 @@ bool replace_last_component(DialogName& name, std::span<const std::uint8_t> chos
 void sort_names(std::span<const std::uint8_t*> table, std::size_t key_length) {
     const std::size_t count = table.size();
     const std::size_t prefix = common_prefix(table, key_length);
-    const auto lead = [&](std::size_t i) { return lead_of(table[i], prefix, key_length); };
-
-    // Grouping: the keys of each character of the sequence in turn are brought to the front.
-    std::size_t front = 0;
-    for (const char c : collating_sequence) {
-        const int wanted = static_cast<std::uint8_t>(c);
-        while (front < count) {
-            if (lead(front).character == wanted) {
-                ++front;
-                continue;
-            }
-            std::size_t later = front + 1;
-            while (later < count && lead(later).character != wanted) ++later;
-            if (later == count) break;
-            std::swap(table[front], table[later]);
-            ++front;
-        }
-        if (front >= count) break;
-    }
-
-    // Ordering: within each run of one lead character, the smallest key comes first.
-    const std::size_t width = key_length - prefix;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int group = lead(i).character;
-        for (std::size_t j = i + 1; j < count && lead(j).character == group; ++j) {
-            if (greater(table[i], table[j], lead(i), lead(j), width, key_length)) {
-                std::swap(table[i], table[j]);
-                j = i;  // start again with the key after i
-            }
-        }
-    }
+    std::vector<Entry> entries(count);
+    for (std::size_t i = 0; i < count; ++i) entries[i] = {table[i], lead_of(table[i], prefix, key_length)};
+    group_by_lead(entries);
+    order_each_group(entries, key_length - prefix, key_length);
+    for (std::size_t i = 0; i < count; ++i) table[i] = entries[i].key;
 }
 
 PickerResult run_file_picker(Editor& editor, DialogName& name) {

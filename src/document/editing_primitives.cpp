@@ -131,6 +131,38 @@ EditResult delete_character(DocumentView document, std::uint32_t offset, std::ui
     return EditResult::done;
 }
 
+EditResult replace_characters(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint16_t removed,
+                              std::span<const std::uint8_t> inserted) {
+    const InvariantCheck check(document);
+    const auto at = locate_current_line(document, offset, tail);
+    if (!at || !holds(offset >= at->start && offset + removed <= at->text_end,
+                      "the replaced characters lie in the current line's text")) {
+        return EditResult::refused;
+    }
+    const std::uint32_t length = at->line->length;
+    if (inserted.size() > removed) {
+        const std::size_t growth = inserted.size() - removed;
+        if (std::size_t{at->record->byte_count} + growth > at->text.size() || length + growth > max_line_length) {
+            return EditResult::no_room;
+        }
+    }
+    // Within a line's 16-bit length from here on.
+    const auto added = static_cast<std::uint32_t>(inserted.size());
+    if (added > removed) {
+        move_up(at->text, offset + removed, tail - removed, added - removed);
+    } else if (added < removed) {
+        move_down(at->text, offset + added, tail - added, removed - added);
+    }
+    std::ranges::copy(inserted, at->text.begin() + offset);
+    if (added != removed) {
+        const std::int32_t delta = static_cast<std::int32_t>(added) - static_cast<std::int32_t>(removed);
+        at->line->length = static_cast<std::uint16_t>(static_cast<std::int32_t>(length) + delta);
+        shift_offsets(*at->record, at->record->current_line + 1u, delta);
+        at->record->byte_count = static_cast<std::uint32_t>(std::int64_t{at->record->byte_count} + delta);
+    }
+    return EditResult::done;
+}
+
 EditResult pad_and_insert(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint16_t count,
                           std::uint8_t character) {
     const InvariantCheck check(document);

@@ -1,4 +1,4 @@
-// The six primitives that change the document store and its line index together. Each
+// The primitives that change the document store and its line index together. Each
 // works on the record's current line (as the cursor locate just before set it) and
 // leaves the index and the text in agreement. None tests the edit size limit: callers do.
 //
@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "document/line_index.h"
 
@@ -25,6 +26,10 @@ enum class EditResult : std::uint8_t {
 EditResult insert_character(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint8_t character);
 // Removes the character at `offset`, one of the current line's text characters.
 EditResult delete_character(DocumentView document, std::uint32_t offset, std::uint32_t tail);
+// Replaces the `removed` characters of the current line's text from `offset` by `inserted`,
+// moving the rest of the text once, however many bytes change.
+EditResult replace_characters(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint16_t removed,
+                              std::span<const std::uint8_t> inserted);
 // Appends n - 1 spaces and the character to the current line's text; `offset` is the
 // line's terminator.
 EditResult pad_and_insert(DocumentView document, std::uint32_t offset, std::uint32_t tail, std::uint16_t count,

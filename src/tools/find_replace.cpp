@@ -172,9 +172,26 @@ bool outgrows_size_limit(const Editor& editor) {
     return editor.state.active.byte_count + (find.replacement_length - find.find_length) > edit_size_limit;
 }
 
+// Where the margin bell rings while the replacement goes in: the index of the inserted
+// character that makes the line's text as long as the right margin, if one does. The
+// replacement goes in after the match is removed, so the text only grows from there.
+std::optional<std::size_t> bell_character(const Editor& editor, std::uint16_t text_length_before) {
+    const EditorState& state = editor.state;
+    const FindState& find = state.find;
+    if (state.windows.split_view) return std::nullopt;
+    const std::int32_t without_match = std::int32_t{text_length_before} - find.find_length;
+    const std::int32_t reaching = std::int32_t{state.margins.right} - without_match - 1;
+    if (reaching < 0 || reaching >= find.replacement_length) return std::nullopt;
+    return static_cast<std::size_t>(reaching);
+}
+
 // Replaces the match under the cursor and leaves the cursor on the last character inserted.
 // False when the run has to stop: the text would grow past the size limit (the size-limit
 // box has been shown) or the document did not take the change.
+//
+// The cursor advances over each inserted character as typing does, and the margin bell
+// rings with the window showing the character that made the line as long as the margin, so
+// the text goes in as two pieces when the bell rings: up to that character, and the rest.
 bool replace_match(Editor& editor, RunWindow& window) {
     EditorState& state = editor.state;
     WindowRecord& record = state.active;
@@ -186,27 +203,31 @@ bool replace_match(Editor& editor, RunWindow& window) {
     }
     const DocumentView document = document_view(editor.machine, record);
     const std::uint32_t offset = cursor_locate(editor).text_offset;
-    for (std::uint16_t i = 0; i < find.find_length; ++i) {
-        if (delete_character(document, offset, tail_length(record, offset)) != EditResult::done) return false;
-    }
-    window.changed();
-    for (std::uint16_t i = 0; i < find.replacement_length; ++i) {
-        const std::uint32_t at = cursor_locate(editor).text_offset;
-        const EditResult inserted = insert_character(document, at, tail_length(record, at), find.replacement[i]);
-        if (inserted == EditResult::no_room) {
+    const std::span<const std::uint8_t> replacement(find.replacement.data(), find.replacement_length);
+    const std::optional<std::size_t> bell =
+        bell_character(editor, text_length(document.text, record.index[record.current_line]));
+    const std::size_t first_piece = bell ? *bell + 1 : replacement.size();
+
+    const auto put = [&](std::uint32_t at, std::uint16_t removed, std::span<const std::uint8_t> inserted) {
+        const EditResult result = replace_characters(document, at, tail_length(record, at), removed, inserted);
+        if (result == EditResult::no_room) {
             window.show();
             show_size_limit_box(editor);
         }
-        if (inserted != EditResult::done) return false;
         window.changed();
-        // Lines are not wrapped: the bell only tells that the line reached the right margin.
-        const LineEntry& line = record.index[record.current_line];
-        const std::uint16_t length = text_length(document.text, line);
-        if (!state.windows.split_view && length == state.margins.right) {
+        return result == EditResult::done;
+    };
+    if (!put(offset, find.find_length, replacement.first(first_piece))) return false;
+    for (std::size_t i = 0; i < first_piece; ++i) {
+        if (i == bell) {
             window.show();
             margin_bell(editor);
         }
         cursor_advance(editor);
+    }
+    if (first_piece < replacement.size()) {
+        if (!put(static_cast<std::uint32_t>(offset + first_piece), 0, replacement.subspan(first_piece))) return false;
+        for (std::size_t i = first_piece; i < replacement.size(); ++i) cursor_advance(editor);
     }
     platform::CursorPosition cursor = read_cursor(editor);
     --cursor.column;

@@ -65,12 +65,110 @@ TEST(NameSort, names_are_grouped_in_collating_order_where_they_first_differ_then
         {"the lead character skips blanks", {"X B", "X  A", "XC"}, {"X  A", "X B", "XC"}},
         {"keys outside the sequence end up behind, ordered only where they stand together",
          {"~B", "A", "#", "~A", "~C"}, {"A", "~B", "#", "~A", "~C"}},
+        {"keys equal from their lead characters stay as they stand", {"X  A", "X A"}, {"X  A", "X A"}},
+        {"keys equal from their lead characters, the other way round", {"X A", "X  A"}, {"X A", "X  A"}},
+        // The smaller key changes places with the first of the two equal ones.
+        {"a smaller key behind two equal ones changes places with the first", {"X AB", "X  AB", "X AA"},
+         {"X AA", "X  AB", "X AB"}},
+        {"the same name twice", {"B", "A", "B"}, {"A", "B", "B"}},
+        {"a name of blanks only has no lead character", {"B", "  ", "A"}, {"A", "B", "  "}},
         {"one name", {"ONLY.TXT"}, {"ONLY.TXT"}},
         {"no names", {}, {}},
     };
     for (const SortCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
         EXPECT_EQ(sorted(c.names), c.listed);
+    }
+}
+
+// The order the picker has always given, found the slow way: each character of the sequence
+// in turn brought to the front by exchanges, then each run of one lead character ordered by
+// exchanges that start over after each one.
+Names sorted_by_exchanges(const Names& names) {
+    static constexpr std::string_view sequence =
+        "\n\r-.0123456789:;=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::vector<std::array<std::uint8_t, key_bytes>> keys(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) std::copy(names[i].begin(), names[i].end(), keys[i].begin());
+    std::vector<std::size_t> table(names.size());
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = i;
+    std::size_t prefix = 0;
+    while (!keys.empty() && prefix < key_bytes &&
+           std::all_of(keys.begin(), keys.end(), [&](const auto& key) { return key[prefix] == keys[0][prefix]; })) {
+        ++prefix;
+    }
+    struct Lead {
+        int character;
+        std::size_t position;
+    };
+    const auto lead = [&](std::size_t i) {
+        const auto& key = keys[table[i]];
+        for (std::size_t p = prefix; p < key_bytes; ++p) {
+            if (key[p] != ' ') return Lead{key[p], p};
+        }
+        return Lead{-1, prefix};
+    };
+    const std::size_t count = table.size();
+    std::size_t front = 0;
+    for (const char c : sequence) {
+        const int wanted = static_cast<std::uint8_t>(c);
+        while (front < count) {
+            if (lead(front).character == wanted) {
+                ++front;
+                continue;
+            }
+            std::size_t later = front + 1;
+            while (later < count && lead(later).character != wanted) ++later;
+            if (later == count) break;
+            std::swap(table[front], table[later]);
+            ++front;
+        }
+        if (front >= count) break;
+    }
+    const auto greater = [&](std::size_t i, std::size_t j) {
+        const Lead a = lead(i), b = lead(j);
+        for (std::size_t k = 0; k < key_bytes - prefix; ++k) {
+            const std::uint8_t x = a.position + k < key_bytes ? keys[table[i]][a.position + k] : 0;
+            const std::uint8_t y = b.position + k < key_bytes ? keys[table[j]][b.position + k] : 0;
+            if (x != y) return x > y;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count && lead(j).character == lead(i).character; ++j) {
+            if (greater(i, j)) {
+                std::swap(table[i], table[j]);
+                j = i;
+            }
+        }
+    }
+    Names out;
+    for (const std::size_t i : table) out.push_back(names[i]);
+    return out;
+}
+
+TEST(NameSort, random_directories_are_listed_in_the_order_the_exchanges_give) {
+    // Letters of both cases, characters in and out of the sequence, blanks that make keys
+    // equal from their lead characters, and bytes above 7Fh.
+    static constexpr std::string_view characters = "AAB.1-_~ \x80\xE9" "a\r";
+    std::uint32_t seed = 2027;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t count = round == 0 ? 5000 : next(round < 100 ? 12 : 400);
+        const std::string shared_prefix(next(3), 'N');
+        Names names;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string name = shared_prefix;
+            for (std::uint32_t length = next(13 - static_cast<std::uint32_t>(shared_prefix.size())); length > 0;
+                 --length) {
+                name += characters[next(static_cast<std::uint32_t>(characters.size()))];
+            }
+            names.push_back(name);
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << count << " names");
+        ASSERT_EQ(sorted(names), sorted_by_exchanges(names));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/cursor_locate.h"
@@ -16,6 +18,9 @@ using test_support::EditedDocument;
 
 using Primitive = EditResult (*)(Editor&);
 
+std::span<const std::uint8_t> bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 std::uint32_t tail(Editor& e, std::uint32_t offset) { return tail_length(e.state.active, offset); }
 DocumentView doc(Editor& e) { return document_view(e.machine, e.state.active); }
 
@@ -41,6 +46,24 @@ TEST(EditingPrimitives, each_primitive_moves_the_text_and_keeps_the_index_in_ste
          [](Editor& e) { return insert_character(doc(e), 8, tail(e, 8), 'X'); }, "abc\r\nxyzX\r\nq\r\n", {5, 6, 3}},
         {"delete character", three_lines, 1, [](Editor& e) { return delete_character(doc(e), 5, tail(e, 5)); },
          "abc\r\nyz\r\nq\r\n", {5, 4, 3}},
+        {"replace characters by more", three_lines, 1,
+         [](Editor& e) { return replace_characters(doc(e), 6, tail(e, 6), 1, bytes("XYZ")); }, "abc\r\nxXYZz\r\nq\r\n",
+         {5, 7, 3}},
+        {"replace characters by fewer", three_lines, 1,
+         [](Editor& e) { return replace_characters(doc(e), 5, tail(e, 5), 3, bytes("X")); }, "abc\r\nX\r\nq\r\n",
+         {5, 3, 3}},
+        {"replace characters by as many", three_lines, 0,
+         [](Editor& e) { return replace_characters(doc(e), 1, tail(e, 1), 2, bytes("XY")); }, "aXY\r\nxyz\r\nq\r\n",
+         {5, 5, 3}},
+        {"replace characters by none removes them", three_lines, 1,
+         [](Editor& e) { return replace_characters(doc(e), 6, tail(e, 6), 2, bytes("")); }, "abc\r\nx\r\nq\r\n",
+         {5, 3, 3}},
+        {"replace no characters at the text's end appends", three_lines, 1,
+         [](Editor& e) { return replace_characters(doc(e), 8, tail(e, 8), 0, bytes("XY")); },
+         "abc\r\nxyzXY\r\nq\r\n", {5, 7, 3}},
+        {"replace characters on the last line", three_lines, 2,
+         [](Editor& e) { return replace_characters(doc(e), 10, tail(e, 10), 1, bytes("XY")); },
+         "abc\r\nxyz\r\nXY\r\n", {5, 5, 4}},
         {"pad and insert by 3", three_lines, 1, [](Editor& e) { return pad_and_insert(doc(e), 8, tail(e, 8), 3, 'X'); },
          "abc\r\nxyz  X\r\nq\r\n", {5, 8, 3}},
         {"pad and insert by 1 appends", three_lines, 1,
@@ -72,6 +95,9 @@ TEST(EditingPrimitives, each_primitive_moves_the_text_and_keeps_the_index_in_ste
         {"lone CR: join onto a lone CR line", "ab\r\ncd\rq", 0,
          [](Editor& e) { return join_lines(doc(e), 2, tail(e, 2)); },
          "abcd\rq\r\n", {5, 3}},
+        {"lone CR: replace characters before the CR", lone_cr_first, 0,
+         [](Editor& e) { return replace_characters(doc(e), 1, tail(e, 1), 1, bytes("XYZ")); }, "aXYZ\rcd\r\nq\r\n",
+         {5, 4, 3}},
         {"lone CR: delete line", lone_cr_first, 0, [](Editor& e) { return delete_line(doc(e), 0, tail(e, 0)); },
          "cd\r\nq\r\n", {4, 3}},
         {"a line of a lone CR only joins", "a\r\rb", 1, [](Editor& e) { return join_lines(doc(e), 2, tail(e, 2)); },
@@ -102,6 +128,10 @@ TEST(EditingPrimitives, arguments_that_do_not_fit_the_current_line_change_nothin
         {"insert between CR and LF", 0, [](Editor& e) { return insert_character(doc(e), 4, tail(e, 4), 'X'); }},
         {"insert into the next line", 0, [](Editor& e) { return insert_character(doc(e), 6, tail(e, 6), 'X'); }},
         {"delete the terminator", 0, [](Editor& e) { return delete_character(doc(e), 3, tail(e, 3)); }},
+        {"replace characters into the terminator", 0,
+         [](Editor& e) { return replace_characters(doc(e), 2, tail(e, 2), 2, bytes("X")); }},
+        {"replace characters of the next line", 0,
+         [](Editor& e) { return replace_characters(doc(e), 5, tail(e, 5), 1, bytes("X")); }},
         {"pad and insert inside the text", 0, [](Editor& e) { return pad_and_insert(doc(e), 2, tail(e, 2), 1, 'X'); }},
         {"pad and insert by 0", 0, [](Editor& e) { return pad_and_insert(doc(e), 3, tail(e, 3), 0, 'X'); }},
         {"split at a column that is not the offset's", 0,
@@ -165,7 +195,11 @@ TEST(EditingPrimitives, nothing_grows_past_the_65536_bytes_of_the_store) {
     EXPECT_EQ(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'), EditResult::no_room);
     EXPECT_EQ(pad_and_insert(doc(t.editor), 1537, tail(t.editor, 1537), 1, 'X'), EditResult::no_room);
     EXPECT_EQ(split_line(doc(t.editor), 0, 0, tail(t.editor, 0), 1), EditResult::no_room);
+    EXPECT_EQ(replace_characters(doc(t.editor), 0, tail(t.editor, 0), 1, bytes("XY")), EditResult::no_room);
     EXPECT_EQ(t.text(), full);
+    // Replacing without growth needs no room.
+    EXPECT_EQ(replace_characters(doc(t.editor), 0, tail(t.editor, 0), 2, bytes("XY")), EditResult::done);
+    EXPECT_EQ(t.text(), "XY" + full.substr(2));
     t.expect_invariants();
 
     EXPECT_EQ(delete_character(doc(t.editor), 0, tail(t.editor, 0)), EditResult::done);
@@ -184,6 +218,7 @@ TEST(EditingPrimitives, a_line_grows_no_longer_than_its_16_bit_length_holds) {
     // The store still has a byte to spare, the line's length field has not.
     EXPECT_EQ(insert_character(doc(t.editor), 0, tail(t.editor, 0), 'X'), EditResult::no_room);
     EXPECT_EQ(pad_and_insert(doc(t.editor), 65533, tail(t.editor, 65533), 1, 'X'), EditResult::no_room);
+    EXPECT_EQ(replace_characters(doc(t.editor), 0, tail(t.editor, 0), 0, bytes("X")), EditResult::no_room);
     EXPECT_EQ(record.byte_count, 65535u);
     t.expect_invariants();
 }
@@ -198,6 +233,49 @@ TEST(EditingPrimitives, the_lines_after_the_change_move_by_the_bytes_added_or_re
     for (std::size_t i = 0; i < record.line_count; ++i) offsets.push_back(record.index[i].offset);
     EXPECT_EQ(offsets, (std::vector<std::uint16_t>{0, 3, 9, 13, 17}));
     EXPECT_EQ(record.line_count, 5);
+}
+
+TEST(EditingPrimitives, replacing_characters_gives_what_deleting_and_inserting_them_one_by_one_gives) {
+    const std::string document = "alpha beta\r\n\r\ngamma\rdelta epsilon\r\nzeta";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 300; ++round) {
+        EditedDocument whole, by_byte;
+        whole.give_document(document);
+        by_byte.give_document(document);
+        const WindowRecord& record = whole.editor.state.active;
+        const std::uint16_t line = static_cast<std::uint16_t>(next(record.line_count));
+        const LineEntry entry = record.index[line];
+        const std::uint16_t length = text_length(document_text(whole.editor.machine, record), entry);
+        const std::uint32_t column = next(length + 1u);
+        const auto removed = static_cast<std::uint16_t>(next(length - column + 1u));
+        std::string inserted(next(6), ' ');
+        for (char& c : inserted) c = static_cast<char>('A' + next(26));
+        SCOPED_TRACE(testing::Message() << "line " << line << ", column " << column << ", " << removed
+                                        << " removed, \"" << inserted << "\" inserted");
+
+        whole.editor.state.active.current_line = line;
+        by_byte.editor.state.active.current_line = line;
+        const std::uint32_t offset = entry.offset + column;
+        ASSERT_EQ(replace_characters(doc(whole.editor), offset, tail(whole.editor, offset), removed, bytes(inserted)),
+                  EditResult::done);
+        for (std::uint16_t i = 0; i < removed; ++i) {
+            ASSERT_EQ(delete_character(doc(by_byte.editor), offset, tail(by_byte.editor, offset)), EditResult::done);
+        }
+        for (std::size_t i = 0; i < inserted.size(); ++i) {
+            const auto at = static_cast<std::uint32_t>(offset + i);
+            ASSERT_EQ(insert_character(doc(by_byte.editor), at, tail(by_byte.editor, at),
+                                       static_cast<std::uint8_t>(inserted[i])),
+                      EditResult::done);
+        }
+        whole.expect_invariants();
+        EXPECT_EQ(whole.text(), by_byte.text());
+        EXPECT_EQ(whole.line_lengths(), by_byte.line_lengths());
+        EXPECT_EQ(record.byte_count, by_byte.editor.state.active.byte_count);
+    }
 }
 
 }  // namespace

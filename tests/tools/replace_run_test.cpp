@@ -214,6 +214,78 @@ TEST(ReplaceRun, the_margin_bell_rings_when_a_line_reaches_the_right_margin_exce
     }
 }
 
+// Everything the user sees while a run waits: each margin bell, question and pause, with
+// where the cursor and the window stood and the text of the cursor's line at that moment.
+// At each of them the window shows exactly what a redraw draws, but for the box over it.
+struct Watched : FindRun {
+    std::vector<std::string> seen;
+    Watched() {
+        machine.on_tone([this] { note("bell", {}); });
+        machine.on_wait_key([this] {
+            if (machine.text(17, 33, 14) == "REPLACE? (Y/N)") note("ask", question_box);
+        });
+        machine.on_pause([this] {
+            if (machine.text(12, 27, 25) == "! Max file size Reached !") note("full", Area{11, 13, 20, 59});
+        });
+    }
+    void note(const char* what, Area box) {
+        const CursorPosition at = cursor();
+        const WindowRecord& record = editor.state.active;
+        const std::size_t shown_line = record.top_line + at.row - 2u;
+        seen.push_back(std::string(what) + " " + std::to_string(at.row) + "," + std::to_string(at.column) + " scroll " +
+                       std::to_string(record.scroll_column) + ": " + line(shown_line));
+        EXPECT_TRUE(window_up_to_date(box)) << seen.back();
+    }
+};
+
+TEST(ReplaceRun, each_bell_question_and_box_shows_the_text_as_far_as_the_replacement_has_gone_in) {
+    const std::string dashes(75, '-');
+    struct Case {
+        const char* behaviour;
+        std::string document;
+        std::uint16_t right_margin;
+        Request request;  // no question unless the case answers Y
+        std::vector<platform::Keystroke> answers;
+        std::vector<std::string> seen;
+        std::vector<std::string> lines;  // from line 1 on
+        CursorPosition cursor;
+        std::uint16_t scroll_column = 0;
+    };
+    const auto yes = platform::keystroke_for('Y');
+    const Case cases[] = {
+        {"the bell with the replacement's first character", "x\r\nabcd", 4, {"d", "XYZ", 0, 'N'}, {},
+         {"bell 3,4 scroll 0: abcX"}, {"abcXYZ"}, {3, 6}},
+        {"the bell with a middle character", "x\r\nabcd", 5, {"d", "XYZ", 0, 'N'}, {},
+         {"bell 3,5 scroll 0: abcXY"}, {"abcXYZ"}, {3, 6}},
+        {"the bell with the last character", "x\r\nabcd", 6, {"d", "XYZ", 0, 'N'}, {},
+         {"bell 3,6 scroll 0: abcXYZ"}, {"abcXYZ"}, {3, 6}},
+        {"a shorter replacement that reaches the margin", "x\r\nabcdef", 5, {"cdef", "XYZ", 0, 'N'}, {},
+         {"bell 3,5 scroll 0: abXYZ"}, {"abXYZ"}, {3, 5}},
+        {"a line already past the margin", "x\r\nabcdef", 3, {"c", "XY", 0, 'N'}, {}, {}, {"abXYdef"}, {3, 4}},
+        {"the bell while the text scrolls at the window's edge", "x\r\n" + dashes + "ab", 79, {"ab", "WXYZ", 0, 'N'},
+         {}, {"bell 3,78 scroll 1: " + dashes + "WXYZ"}, {dashes + "WXYZ"}, {3, 77}, 2},
+        {"questions and bells of two matches", "x\r\nab\r\nab", 3, {"b", "YZ", 0, 'Y'}, {yes, yes},
+         {"ask 3,2 scroll 0: ab", "bell 3,3 scroll 0: aYZ", "ask 4,2 scroll 0: ab", "bell 4,3 scroll 0: aYZ"},
+         {"aYZ", "aYZ"}, {4, 3}},
+        {"a bell, then the size limit", document_of_size("x\r\naaa\r\n", 63949), 4, {"a", "aa", 0, 'N'}, {},
+         {"bell 3,2 scroll 0: aaaa", "full 3,3 scroll 0: aaaa"}, {"aaaa"}, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        Watched t;
+        t.give_document(c.document);
+        t.place({.right_margin = c.right_margin});
+        t.fill_in(c.request);
+        for (platform::Keystroke answer : c.answers) t.machine.press(answer);
+        EXPECT_EQ(t.run(find_and_replace), Next::redraw);
+        EXPECT_EQ(t.seen, c.seen);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(t.line(i + 1), c.lines[i]) << "line " << i + 1;
+        EXPECT_EQ(t.cursor(), c.cursor);
+        EXPECT_EQ(t.editor.state.active.scroll_column, c.scroll_column);
+        EXPECT_EQ(t.machine.keys_left(), 0u);
+    }
+}
+
 TEST(ReplaceRun, a_replacement_past_the_edit_size_limit_stops_the_run_with_the_size_limit_box) {
     FindRun t;
     t.give_document(document_of_size("x\r\naaa\r\n", 63949));
