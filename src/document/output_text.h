@@ -9,6 +9,7 @@
 
 #include "document/line_ends.h"
 #include "document/window_record.h"
+#include "platform/emergency_copy.h"
 
 namespace wup {
 
@@ -31,6 +32,12 @@ std::span<const std::uint8_t> text_to_save(std::span<const std::uint8_t> documen
 // when no text is left), without the end-of-file mark, in the file's own characters.
 std::vector<std::uint8_t> file_to_save(std::span<const std::uint8_t> document, LineEnds ends,
                                        CharacterSet characters);
+// The same bytes as file_to_save, written into `file` (room for platform::file_room of the
+// document's size); returns how many. Allocates nothing: a signal handler may call it.
+std::size_t write_file_form(std::span<const std::uint8_t> document, LineEnds ends, CharacterSet characters,
+                            std::span<std::uint8_t> file);
+// write_file_form for a document held with `ends` and `characters`, as the machine is handed it.
+platform::FileEncoding file_encoding(LineEnds ends, CharacterSet characters);
 // Everything up to and including the last byte of 21h or above; empty when there is none.
 std::span<const std::uint8_t> text_to_print(std::span<const std::uint8_t> document);
 

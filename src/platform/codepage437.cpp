@@ -76,24 +76,34 @@ char cp437_to_ascii(std::uint8_t byte) {
     return high_ascii[byte - 0x80];
 }
 
-std::string utf8_encode(char32_t glyph) {
-    std::string out;
+std::size_t utf8_encode_into(char32_t glyph, std::span<std::uint8_t> out) {
+    const auto byte = [](char32_t bits) { return static_cast<std::uint8_t>(bits); };
     if (glyph < 0x80) {
-        out += static_cast<char>(glyph);
-    } else if (glyph < 0x800) {
-        out += static_cast<char>(0xC0 | (glyph >> 6));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else if (glyph < 0x10000) {
-        out += static_cast<char>(0xE0 | (glyph >> 12));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (glyph >> 18));
-        out += static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
+        out[0] = byte(glyph);
+        return 1;
     }
-    return out;
+    if (glyph < 0x800) {
+        out[0] = byte(0xC0 | (glyph >> 6));
+        out[1] = byte(0x80 | (glyph & 0x3F));
+        return 2;
+    }
+    if (glyph < 0x10000) {
+        out[0] = byte(0xE0 | (glyph >> 12));
+        out[1] = byte(0x80 | ((glyph >> 6) & 0x3F));
+        out[2] = byte(0x80 | (glyph & 0x3F));
+        return 3;
+    }
+    out[0] = byte(0xF0 | (glyph >> 18));
+    out[1] = byte(0x80 | ((glyph >> 12) & 0x3F));
+    out[2] = byte(0x80 | ((glyph >> 6) & 0x3F));
+    out[3] = byte(0x80 | (glyph & 0x3F));
+    return 4;
+}
+
+std::string utf8_encode(char32_t glyph) {
+    std::array<std::uint8_t, 4> bytes{};
+    const std::size_t count = utf8_encode_into(glyph, bytes);
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 std::optional<std::u32string> utf8_decode(std::string_view text) {

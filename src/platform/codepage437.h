@@ -1,6 +1,7 @@
 // Code page 437, the PC's character set, and its Unicode glyphs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +23,9 @@ char cp437_to_ascii(std::uint8_t byte);
 // Console text (banner, messages) as UTF-8; CR, LF, TAB, BEL and BS stay control characters.
 std::string cp437_to_utf8(std::span<const std::uint8_t> bytes);
 std::string utf8_encode(char32_t glyph);
+// The same bytes written into `out`, which has room for them (four at most, three for a
+// glyph of code page 437); returns how many. Allocates nothing: a signal handler may call it.
+std::size_t utf8_encode_into(char32_t glyph, std::span<std::uint8_t> out);
 // The code points of UTF-8 text; nothing when it is not well-formed UTF-8 (a stray or
 // missing continuation byte, an overlong form, a surrogate, a value past U+10FFFF).
 std::optional<std::u32string> utf8_decode(std::string_view text);

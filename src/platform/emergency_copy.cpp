@@ -210,14 +210,28 @@ std::vector<std::filesystem::path> copies_left_of(const std::filesystem::path& h
     return found;
 }
 
+EmergencyCopy copy_of(const HeldDocument& document) {
+    EmergencyCopy copy{document.dos_name, std::vector<std::uint8_t>(file_room(document.held.size())),
+                       document.host_file};
+    copy.bytes.resize(document.encoding.encode(document.held, document.encoding.form, copy.bytes));
+    return copy;
+}
+
 std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,
                                                          const std::filesystem::path& working_directory,
                                                          const EmergencyCopy& copy) {
+    return emergency_copy_places(dos, working_directory, copy.dos_name, copy.host_file);
+}
+
+std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,
+                                                         const std::filesystem::path& working_directory,
+                                                         std::string_view dos_name,
+                                                         const std::filesystem::path& host_file) {
     std::vector<std::filesystem::path> places;
-    if (!copy.dos_name.empty()) {
-        if (!copy.host_file.empty()) {
-            places.push_back(first_copy_place(copy.host_file));
-        } else if (const auto host = dos.host_path(copy.dos_name)) {
+    if (!dos_name.empty()) {
+        if (!host_file.empty()) {
+            places.push_back(first_copy_place(host_file));
+        } else if (const auto host = dos.host_path(dos_name)) {
             places.push_back(first_copy_place(*host));
         }
     }

@@ -26,12 +26,43 @@ struct EmergencyCopy {
     friend bool operator==(const EmergencyCopy&, const EmergencyCopy&) = default;
 };
 
+// How a document's text as the store holds it becomes its file's bytes: `encode` writes them
+// into `file`, which has room for file_room(held.size()) bytes, and returns how many it wrote.
+// It allocates nothing and touches nothing but its arguments, so that a signal handler may
+// call it; `form` says which file form it writes.
+struct FileEncoding {
+    using Encode = std::size_t (*)(std::span<const std::uint8_t> held, std::uint8_t form, std::span<std::uint8_t> file);
+    Encode encode = nullptr;
+    std::uint8_t form = 0;
+};
+
+// The most bytes a file form takes for `held` bytes of text: three for each held character
+// (UTF-8), a byte-order mark and the end of the file.
+constexpr std::size_t file_room(std::size_t held) { return 3 * held + 8; }
+
+// A document with unsaved changes as the editor shows it to the machine: its names as for
+// EmergencyCopy, its text as the store holds it (valid only during the call it is shown in)
+// and how that text is written to its file.
+struct HeldDocument {
+    std::string dos_name;
+    std::filesystem::path host_file;
+    std::span<const std::uint8_t> held;
+    FileEncoding encoding;
+};
+
+// The copy F1 would write for `document`.
+EmergencyCopy copy_of(const HeldDocument& document);
+
 // Where a copy may go, best first: NAME.save beside the document's host file (the one it
 // remembers, else the one its DOS name names), then WUP.save in `working_directory` (the
 // only place for a document without a file).
 std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,
                                                          const std::filesystem::path& working_directory,
                                                          const EmergencyCopy& copy);
+std::vector<std::filesystem::path> emergency_copy_places(const DosFileSystem& dos,
+                                                         const std::filesystem::path& working_directory,
+                                                         std::string_view dos_name,
+                                                         const std::filesystem::path& host_file);
 
 // NAME.save for the host file NAME: where its copy goes first.
 std::filesystem::path first_copy_place(const std::filesystem::path& host_file);

@@ -78,8 +78,13 @@ std::vector<std::filesystem::path> Machine::emergency_copies_of(std::string_view
 }
 
 std::vector<EmergencyCopy> Machine::unsaved_work() const {
-    if (!unsaved_work_) return {};
-    return unsaved_work_();
+    std::vector<EmergencyCopy> copies;
+    look_at_unsaved_work([&copies](const HeldDocument& document) { copies.push_back(copy_of(document)); });
+    return copies;
+}
+
+void Machine::look_at_unsaved_work(const HeldDocumentSeen& seen) const {
+    if (unsaved_work_) unsaved_work_(seen);
 }
 
 std::uint16_t Machine::flags_after_writing(std::uint16_t value) const {

@@ -142,9 +142,12 @@ public:
     // What is left of an earlier session for the file that `dos_name` names: the newest of
     // its copies this user owns, and the newest unfinished save beside it (copies_left_of).
     std::vector<std::filesystem::path> emergency_copies_of(std::string_view dos_name) const;
-    // Where the copies come from when the program crashes: the terminal machine asks
-    // whenever it waits for a key and keeps them ready. An empty function stops it.
-    void keep_unsaved_work(std::function<std::vector<EmergencyCopy>()> source) { unsaved_work_ = std::move(source); }
+    // Where the copies come from when the program crashes: the source shows each document
+    // with unsaved changes to the function it is given. The terminal machine asks whenever it
+    // waits for a key and keeps their text ready. An empty function stops it.
+    using HeldDocumentSeen = std::function<void(const HeldDocument&)>;
+    using UnsavedWork = std::function<void(const HeldDocumentSeen&)>;
+    void keep_unsaved_work(UnsavedWork source) { unsaved_work_ = std::move(source); }
 
     // --- Printer: the status register of the first parallel port ("prn" is a DOS device).
     std::uint8_t printer_status() { return printer_->status(); }
@@ -164,6 +167,8 @@ protected:
     void set_processor(ProcessorClass processor) { processor_ = processor; }
     // The copies a crash would write now.
     std::vector<EmergencyCopy> unsaved_work() const;
+    // Shows `seen` each document with unsaved changes, as it stands now.
+    void look_at_unsaved_work(const HeldDocumentSeen& seen) const;
     const std::filesystem::path& working_directory() const { return working_directory_; }
 
     ProgramSegmentPrefix psp_;
@@ -177,7 +182,7 @@ private:
     ProcessorClass processor_;
     std::optional<std::array<std::uint8_t, 8>> ems_device_name_;
     std::filesystem::path working_directory_;
-    std::function<std::vector<EmergencyCopy>()> unsaved_work_;
+    UnsavedWork unsaved_work_;
 };
 
 }  // namespace wup::platform

@@ -33,28 +33,33 @@ std::string file_of(const EditorState& state, const WindowRecord& record) {
     return std::string(name);
 }
 
-platform::EmergencyCopy copy_of(Editor& editor, const WindowRecord& record) {
-    const std::span<const std::uint8_t> document = document_bytes(editor.machine, record);
-    platform::EmergencyCopy copy{file_of(editor.state, record),
-                                 file_to_save(document, record.line_ends, record.characters), {}};
-    if (!copy.dos_name.empty()) copy.host_file = record.host_file.path;
-    return copy;
+platform::HeldDocument held_document(Editor& editor, const WindowRecord& record) {
+    platform::HeldDocument document{file_of(editor.state, record), {}, document_bytes(editor.machine, record),
+                                    file_encoding(record.line_ends, record.characters)};
+    if (!document.dos_name.empty()) document.host_file = record.host_file.path;
+    return document;
 }
 
 }  // namespace
 
-std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor) {
+void look_at_unsaved_documents(Editor& editor, const platform::Machine::HeldDocumentSeen& seen) {
     EditorState& state = editor.state;
-    std::vector<platform::EmergencyCopy> copies;
-    if (state.active.modified && state.active.text_segment != 0) copies.push_back(copy_of(editor, state.active));
+    if (state.active.modified && state.active.text_segment != 0) seen(held_document(editor, state.active));
     const WindowRecord& other = other_document(state);
     if (state.memory.second_present && other.modified && other.text_segment != 0) {
         // When both documents live in expanded memory only the active one's pages are in the
-        // frame: the other's are shown for the copy and the active one's put back after it.
+        // frame: the other's are shown while it is looked at and the active one's put back after.
         switch_page_maps(editor.machine, editor.state.memory);
-        copies.push_back(copy_of(editor, other));
+        seen(held_document(editor, other));
         switch_page_maps(editor.machine, editor.state.memory);
     }
+}
+
+std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor) {
+    std::vector<platform::EmergencyCopy> copies;
+    look_at_unsaved_documents(editor, [&copies](const platform::HeldDocument& document) {
+        copies.push_back(platform::copy_of(document));
+    });
     return copies;
 }
 
@@ -77,7 +82,8 @@ void mention_emergency_copy(Editor& editor) {
 }
 
 UnsavedWorkKept::UnsavedWorkKept(Editor& editor) : machine_(editor.machine) {
-    machine_.keep_unsaved_work([&editor] { return unsaved_documents(editor); });
+    machine_.keep_unsaved_work(
+        [&editor](const Machine::HeldDocumentSeen& seen) { look_at_unsaved_documents(editor, seen); });
 }
 
 UnsavedWorkKept::~UnsavedWorkKept() { machine_.keep_unsaved_work({}); }

@@ -13,6 +13,8 @@ namespace wup {
 // Each document with unsaved changes: its file's DOS name (empty for a new document, which
 // has none of its own) and the bytes F1 would write for it.
 std::vector<platform::EmergencyCopy> unsaved_documents(Editor& editor);
+// Shows `seen` each document with unsaved changes, its text as the store holds it.
+void look_at_unsaved_documents(Editor& editor, const platform::Machine::HeldDocumentSeen& seen);
 
 // Writes the copy of each document with unsaved changes and tells the user on standard
 // error, one line each, where it went; `cause` says why the session ended.

@@ -16,6 +16,7 @@
 #include "app/run_program.h"
 #include "platform/emergency_copy.h"
 #include "platform/keyboard_layout.h"
+#include "platform/terminal/crash_rescue.h"
 #include "startup/start_up.h"
 #include "startup_machine.h"
 #include "support/file_size_limit.h"
@@ -244,6 +245,64 @@ TEST(EmergencySave, the_changes_of_both_documents_are_kept_whichever_window_is_a
             EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), 1);
             EXPECT_EQ(read_host_file(run.drive.path() / "notes.txt.save"), session.notes_copy);
             EXPECT_EQ(read_host_file(run.drive.path() / "WUP.save"), session.new_copy);
+        }
+    }
+}
+
+// At every wait for a key the rescue is handed each unsaved document's text as it stands;
+// a crash after the last change writes that change in the document's own file form.
+TEST(EmergencySave, a_crash_at_a_wait_for_a_key_writes_every_change_made_before_it) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<Keystroke> keys;  // after "New " was typed in NOTES.TXT
+        std::optional<std::string> notes_copy;
+        std::optional<std::string> new_copy;
+    };
+    const std::vector<Keystroke> into_right = {keys::alt('w'), keys::tab, 'T', 'w', 'o'};
+    const Case cases[] = {
+        {"a DOS text", "Old text\r\n", {keys::end, '!'}, "New Old text!\r\n\x1A", std::nullopt},
+        {"a Linux text", "Old text\nTwo\n", {keys::down, 'X'}, "New Old text\nTwo X\n", std::nullopt},
+        {"a UTF-8 text", "Été\n", {keys::end, 0x82}, "New Étéé\n", std::nullopt},
+        {"a marked UTF-8 text", "\xEF\xBB\xBF" "Noël\n", {'.'}, "\xEF\xBB\xBF" "New .Noël\n", std::nullopt},
+        {"a text held as its bytes", "caf\xE9\n", {keys::end, 's'}, "New caf\xE9s\n", std::nullopt},
+        {"both documents, the right one active", "Old text\r\n", into_right, "New Old text\r\n\x1A",
+         "Two\r\n\x1A"},
+    };
+    for (const std::uint16_t ems_pages : {std::uint16_t{64}, std::uint16_t{0}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (ems_pages == 0 ? ", no expanded memory" : ", expanded memory"));
+            platform::TestMachineSetup setup = with_tail(" notes.txt");
+            setup.ems_pages = ems_pages;
+            StartupMachine run(setup);
+            run.drive.write("notes.txt", c.content);
+            run.machine.type("New ");
+            for (const Keystroke key : c.keys) run.machine.press(key);
+            const fs::path notes_place = run.drive.path() / "notes.txt.save";
+            const fs::path new_place = run.drive.path() / "WUP.save";
+            bool crashed = false;
+            run.machine.on_wait_key([&] {
+                if (run.machine.keys_left() > 0 || crashed) return;
+                crashed = true;
+                EXPECT_EXIT(
+                    {
+                        platform::CrashRescue rescue(nullptr);
+                        rescue.start_copies();
+                        run.machine.look_at_unsaved_documents([&](const platform::HeldDocument& document) {
+                            const fs::path& place = document.dos_name.empty() ? new_place : notes_place;
+                            rescue.add_copy({document.dos_name, {place}, document.held, document.encoding});
+                        });
+                        rescue.make_copies_current();
+                        ::raise(SIGSEGV);
+                    },
+                    ::testing::ExitedWithCode(1), "saved in");
+            });
+            // The script ends at that wait: nothing else writes a copy.
+            EXPECT_EQ(exit_code_of([&] { run_program(run.machine); }), std::nullopt);
+            EXPECT_TRUE(crashed);
+            EXPECT_EQ(read_host_file(notes_place), c.notes_copy);
+            EXPECT_EQ(read_host_file(new_place), c.new_copy);
         }
     }
 }

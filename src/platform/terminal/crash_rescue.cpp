@@ -1,9 +1,12 @@
 #include "platform/terminal/crash_rescue.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <initializer_list>
 #include <csignal>
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include <unistd.h>
@@ -17,11 +20,56 @@ namespace {
 // A fault raises these at once, blocked or not: they cannot wait for the next key.
 constexpr std::array<int, 7> fatal_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
+// A copy made ready at a wait for a key. Its memory stays from one wait to the next: the
+// text is copied over the last one's, and the places are made again only when they change.
 struct ReadyCopy {
     std::string what;
+    std::vector<std::filesystem::path> place_paths;
     std::vector<CopyName> places;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> held;
+    FileEncoding encoding;
 };
+
+// Compared a block at a time, so that a long common part costs little.
+constexpr std::size_t compared_block = 256;
+
+std::size_t common_prefix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t same = 0;
+    while (same + compared_block <= size && std::memcmp(a.data() + same, b.data() + same, compared_block) == 0) {
+        same += compared_block;
+    }
+    while (same < size && a[same] == b[same]) ++same;
+    return same;
+}
+
+std::size_t common_suffix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t same = 0;
+    while (same + compared_block <= size && std::memcmp(a.data() + a.size() - same - compared_block,
+                                                        b.data() + b.size() - same - compared_block,
+                                                        compared_block) == 0) {
+        same += compared_block;
+    }
+    while (same < size && a[a.size() - 1 - same] == b[b.size() - 1 - same]) ++same;
+    return same;
+}
+
+// Makes `kept` hold `text`, writing only what differs: what both begin with stays, what
+// both end with is moved where it now lies, and only the part between is copied. A key
+// changes a few bytes, so the copy made at each wait writes a few bytes, not the document.
+void copy_changes(std::vector<std::uint8_t>& kept, std::span<const std::uint8_t> text) {
+    const std::size_t old_size = kept.size();
+    const std::size_t prefix = common_prefix(kept, text);
+    const std::size_t suffix = common_suffix(std::span(kept).subspan(prefix), text.subspan(prefix));
+    if (text.size() > old_size) kept.resize(text.size());
+    if (suffix > 0 && text.size() != old_size) {
+        std::memmove(kept.data() + text.size() - suffix, kept.data() + old_size - suffix, suffix);
+    }
+    if (text.size() < old_size) kept.resize(text.size());
+    const std::size_t middle = text.size() - prefix - suffix;
+    if (middle > 0) std::memcpy(kept.data() + prefix, text.data() + prefix, middle);
+}
 
 }  // namespace
 
@@ -32,7 +80,10 @@ struct CrashRescue::Plan {
     volatile sig_atomic_t screen_shown = 0;
     // Two sets of copies: keep() fills the one the handler does not read, then turns to it.
     std::array<std::vector<ReadyCopy>, 2> copies;
+    std::array<std::size_t, 2> copy_counts{};
     std::atomic<int> current{0};
+    // Where the crash writes a copy's file bytes, one for each set: room for its largest copy.
+    std::array<std::vector<std::uint8_t>, 2> file_bytes;
     std::array<struct sigaction, fatal_signals.size()> previous{};
 
     void run(int signal);
@@ -65,13 +116,16 @@ void CrashRescue::Plan::run(int signal) {
     if (screen_shown) write_fully(STDOUT_FILENO, leaving_bytes);
     if (has_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     const std::string_view cause = session_end_cause(signal);
-    std::vector<ReadyCopy>& ready = copies[static_cast<std::size_t>(current.load())];
+    const auto slot = static_cast<std::size_t>(current.load());
+    const std::span<ReadyCopy> ready = std::span(copies[slot]).first(copy_counts[slot]);
     if (ready.empty()) say({copy_report::start, cause, copy_report::nothing_unsaved, "\n"});
     for (ReadyCopy& copy : ready) {
         say({copy_report::start, cause, copy_report::changes_to, copy.what});
+        const std::span<std::uint8_t> room = std::span(file_bytes[slot]).first(file_room(copy.held.size()));
+        const std::span<const std::uint8_t> bytes = room.first(copy.encoding.encode(copy.held, copy.encoding.form, room));
         bool saved = false;
         for (CopyName& place : copy.places) {
-            if (write_exclusive_copy(place, copy.bytes)) {
+            if (write_exclusive_copy(place, bytes)) {
                 say({copy_report::saved_in, place.c_str(), "\n"});
                 saved = true;
                 break;
@@ -103,18 +157,39 @@ CrashRescue::~CrashRescue() {
     armed_plan.compare_exchange_strong(expected, nullptr);
 }
 
-void CrashRescue::keep(std::vector<Copy> copies) {
+void CrashRescue::keep(const std::vector<Copy>& copies) {
+    start_copies();
+    for (const Copy& copy : copies) add_copy(copy);
+    make_copies_current();
+}
+
+void CrashRescue::start_copies() {
     Plan& plan = *plan_;
-    const int next = 1 - plan.current.load();
-    std::vector<ReadyCopy>& ready = plan.copies[static_cast<std::size_t>(next)];
-    ready.clear();
-    for (Copy& copy : copies) {
-        ReadyCopy& kept = ready.emplace_back();
-        kept.what = std::move(copy.what);
+    plan.copy_counts[static_cast<std::size_t>(1 - plan.current.load())] = 0;
+}
+
+void CrashRescue::add_copy(const Copy& copy) {
+    Plan& plan = *plan_;
+    const auto next = static_cast<std::size_t>(1 - plan.current.load());
+    std::vector<ReadyCopy>& ready = plan.copies[next];
+    std::size_t& count = plan.copy_counts[next];
+    if (ready.size() <= count) ready.resize(count + 1);
+    ReadyCopy& kept = ready[count++];
+    if (kept.what != copy.what) kept.what = copy.what;
+    if (kept.place_paths != copy.places) {
+        kept.places.clear();
         for (const std::filesystem::path& place : copy.places) kept.places.emplace_back(place);
-        kept.bytes = std::move(copy.bytes);
+        kept.place_paths = copy.places;
     }
-    plan.current.store(next);
+    copy_changes(kept.held, copy.held);
+    kept.encoding = copy.encoding;
+    std::vector<std::uint8_t>& file_bytes = plan.file_bytes[next];
+    if (file_bytes.size() < file_room(copy.held.size())) file_bytes.resize(file_room(copy.held.size()));
+}
+
+void CrashRescue::make_copies_current() {
+    Plan& plan = *plan_;
+    plan.current.store(1 - plan.current.load());
 }
 
 void CrashRescue::set_screen(const std::string& leaving_bytes, bool shown) {

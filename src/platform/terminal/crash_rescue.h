@@ -8,21 +8,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <termios.h>
 
+#include "platform/emergency_copy.h"
+
 namespace wup::platform {
 
 class CrashRescue {
 public:
-    // A copy kept ready: what it holds for the message ("NOTES.TXT"), the places to try in
-    // order, and the bytes.
+    // A copy to keep ready: what it holds for the message ("NOTES.TXT"), the places to try
+    // in order, the document's text as the store holds it, and how a file holds that text.
+    // keep() copies the text as it is; the crash turns it into the file's bytes.
     struct Copy {
         std::string what;
         std::vector<std::filesystem::path> places;
-        std::vector<std::uint8_t> bytes;
+        std::span<const std::uint8_t> held;
+        FileEncoding encoding;
     };
 
     // Installs the handlers. `tty_modes`: the modes the terminal is given back, or none.
@@ -32,8 +37,15 @@ public:
     CrashRescue(const CrashRescue&) = delete;
     CrashRescue& operator=(const CrashRescue&) = delete;
 
-    // Replaces the copies kept ready; none: nothing is unsaved.
-    void keep(std::vector<Copy> copies);
+    // Replaces the copies kept ready; none: nothing is unsaved. The memory they need is
+    // taken here, kept for the next time, and never by the crash.
+    void keep(const std::vector<Copy>& copies);
+    // The same, one copy at a time: the copies added after start_copies() are the ones a
+    // crash writes once make_copies_current() is called; until then, the ones before. Each
+    // copy's text is copied as add_copy() is called.
+    void start_copies();
+    void add_copy(const Copy& copy);
+    void make_copies_current();
     // The bytes that leave the edit screen, sent only while `shown`.
     void set_screen(const std::string& leaving_bytes, bool shown);
 

@@ -505,16 +505,22 @@ void TerminalMachine::leave_small_terminal() {
 
 void TerminalMachine::keep_ready_for_crash() {
     Session& session = *session_;
-    std::vector<CrashRescue::Copy> ready;
-    for (EmergencyCopy& copy : unsaved_work()) {
-        const std::string key = copy.dos_name + '\0' + copy.host_file.native();
+    session.rescue.start_copies();
+    look_at_unsaved_work([&](const HeldDocument& document) {
+        std::string key = document.dos_name + '\0' + document.host_file.native();
         auto places = session.copy_places.find(key);
         if (places == session.copy_places.end()) {
-            places = session.copy_places.emplace(key, emergency_copy_places(dos(), working_directory(), copy)).first;
+            places = session.copy_places
+                         .emplace(std::move(key), emergency_copy_places(dos(), working_directory(), document.dos_name,
+                                                                        document.host_file))
+                         .first;
         }
-        ready.push_back({std::string(copy_subject(copy)), places->second, std::move(copy.bytes)});
-    }
-    session.rescue.keep(std::move(ready));
+        const std::string_view what = document.dos_name.empty() ? copy_report::new_document
+                                                                : std::string_view(document.dos_name);
+        // The text is good only while it is shown: it is copied now.
+        session.rescue.add_copy({std::string(what), places->second, document.held, document.encoding});
+    });
+    session.rescue.make_copies_current();
 }
 
 void TerminalMachine::restore_terminal() { session_->restore(); }

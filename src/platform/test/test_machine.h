@@ -107,6 +107,8 @@ public:
     const std::vector<std::string>& host_messages() const { return host_messages_; }
     // What a crash would write now, from the source the program keeps.
     std::vector<EmergencyCopy> copies_a_crash_would_write() const { return unsaved_work(); }
+    // Shows `seen` the documents as the source hands them to a crash rescue.
+    void look_at_unsaved_documents(const HeldDocumentSeen& seen) const { look_at_unsaved_work(seen); }
 
     // --- Settings a test may change while it runs.
     void set_time(BcdTime time) { time_ = time; }
