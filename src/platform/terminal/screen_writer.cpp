@@ -65,6 +65,7 @@ void ScreenWriter::forget_modes() {
     attribute_ = -1;
     alternate_ = false;
     style_sent_.reset();
+    visibility_sent_ = -1;
     cursor_shape_set_ = false;
     repaint();
 }
@@ -93,6 +94,7 @@ void ScreenWriter::show_notice(const std::vector<std::string>& lines) {
     }
     out_ += capabilities_.civis;
     style_sent_ = CursorStyle::hidden;
+    visibility_sent_ = 0;
     repaint();
 }
 
@@ -417,12 +419,13 @@ void ScreenWriter::place_cursor(CursorPosition position, CursorStyle style) {
     if (style != CursorStyle::hidden) move_to(position.row, position.column);
     if (style_sent_ == style) return;
     const CursorOutput output = cursor_output(style, !capabilities_.Ss.empty());
-    switch (output.visibility) {
-    case 0: out_ += capabilities_.civis; break;
-    case 2:
-        out_ += capabilities_.cvvis.empty() ? capabilities_.cnorm : capabilities_.cvvis;
-        break;
-    default: out_ += capabilities_.cnorm; break;
+    // The visibility is sent only when it changes: between the insert and the overwrite
+    // cursor only the shape does, where the terminal sets shapes. Without cvvis the very
+    // visible cursor is the normal one.
+    const int visibility = output.visibility == 2 && capabilities_.cvvis.empty() ? 1 : output.visibility;
+    if (visibility_sent_ != visibility) {
+        out_ += visibility == 0 ? capabilities_.civis : visibility == 2 ? capabilities_.cvvis : capabilities_.cnorm;
+        visibility_sent_ = visibility;
     }
     if (output.shape_parameter) {
         out_ += with_parameters(capabilities_.Ss, *output.shape_parameter);

@@ -130,6 +130,7 @@ private:
     int cursor_row_ = -1, cursor_column_ = -1;
     int region_top_ = -1, region_bottom_ = -1;  // the scroll region set, -1 the whole screen
     std::optional<CursorStyle> style_sent_;
+    int visibility_sent_ = -1;  // as cursor_output() gives it, -1 unknown
     bool cursor_shape_set_ = false;
     bool line_feed_keeps_column_ = false;
 

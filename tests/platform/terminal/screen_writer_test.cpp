@@ -208,6 +208,53 @@ TEST(ScreenWriter, an_unchanged_screen_sends_nothing_and_a_new_cursor_look_only_
     EXPECT_EQ(writer.output(), "\033[C\033[?12l\033[?25h\033[1 q");
 }
 
+// Ins switches between the block and the underline: the visibility is told again only when
+// it changes, the shape whenever it does.
+TEST(ScreenWriter, a_new_cursor_look_sends_the_visibility_only_when_it_changes) {
+    TerminalCapabilities no_shapes = xterm_256();
+    no_shapes.Ss.clear();
+    TerminalCapabilities no_very_visible = no_shapes;
+    no_very_visible.cvvis.clear();
+    struct Case {
+        const char* name;
+        TerminalCapabilities capabilities;
+        std::vector<std::pair<CursorStyle, std::string>> looks;
+    };
+    const Case cases[] = {
+        {"shapes set", xterm_256(),
+         {{CursorStyle::block, "\033[4;5H\033[?12l\033[?25h\033[1 q"},
+          {CursorStyle::underline, "\033[3 q"},
+          {CursorStyle::block, "\033[1 q"},
+          {CursorStyle::hidden, "\033[?25l"},
+          {CursorStyle::underline, "\033[?12l\033[?25h\033[3 q"}}},
+        {"very visible for the block", no_shapes,
+         {{CursorStyle::underline, "\033[4;5H\033[?12l\033[?25h"},
+          {CursorStyle::block, "\033[?12;25h"},
+          {CursorStyle::underline, "\033[?12l\033[?25h"}}},
+        {"one visible cursor", no_very_visible,
+         {{CursorStyle::underline, "\033[4;5H\033[?12l\033[?25h"},
+          {CursorStyle::block, ""},
+          {CursorStyle::hidden, "\033[?25l"},
+          {CursorStyle::block, "\033[?12l\033[?25h"}}},
+    };
+    const Video::ScreenMemory screen = quiet_screen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenWriter writer(c.capabilities, ColourDepth::palette256, true);
+        writer.update(screen, {3, 4}, CursorStyle::hidden);
+        writer.clear_output();
+        for (const auto& [style, bytes] : c.looks) {
+            writer.update(screen, {3, 4}, style);
+            EXPECT_EQ(writer.output(), bytes);
+            writer.clear_output();
+        }
+        // Handed over and back: everything is told again.
+        writer.forget_modes();
+        writer.update(screen, {3, 4}, c.looks.back().first);
+        EXPECT_NE(std::string(writer.output()).find(c.looks.back().second), std::string::npos);
+    }
+}
+
 // Every terminal shows the right screen, whichever of the shortcuts it lacks.
 TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_change) {
     struct Variant {
