@@ -127,9 +127,9 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         {"a word recoloured", recoloured_word(), "\033[1B\033[38;5;231;48;5;124mLine\033[3;2H"},
         // One character deleted at the first changed cell and one inserted after the text, so
         // that the frame stays in place.
-        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[17C\033[1@\033[38;5;248;48;5;19m \033[59C"},
+        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[17C\033[@\033[38;5;248;48;5;19m \033[59C"},
         // The cells the insertion would push out of place are deleted first.
-        {"a row shifted right by one", shifted_row_right(), "\033[17C\033[P\015\033[C\033[1@\033[38;5;248;48;5;19mL\010"},
+        {"a row shifted right by one", shifted_row_right(), "\033[17C\033[P\015\033[C\033[@\033[38;5;248;48;5;19mL\010"},
         // The region of the text rows scrolls; the new row is blank in the text's colour.
         {"text rows scrolled up by one", scrolled_up(),
          "\033[3;22r\033[22;1H\033[38;5;248;48;5;19m\012\033[CLine 21 of the text\015\033[38;5;231m\342\224\202"
@@ -277,7 +277,7 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
 // Random edits, one after the other on the same terminal: the emulator always ends up
 // showing the screen.
 TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_the_screen) {
-    for (const TerminalCapabilities& capabilities : {xterm_256(), lines_only(), plain_terminal()}) {
+    for (const TerminalCapabilities& capabilities : {xterm_256(), counted_shifts_only(), lines_only(), plain_terminal()}) {
         const ColourDepth depth = colour_depth_for(capabilities.colors);
         ScreenWriter writer(capabilities, depth, true);
         Emulator emulator;
