@@ -144,6 +144,68 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
     }
 }
 
+// What the writer sends for the last of `screens` after the ones before, each shown with the
+// cursor at `cursor`; the emulator must show each of them.
+std::string bytes_after(const TerminalCapabilities& capabilities, const std::vector<Video::ScreenMemory>& screens,
+                        CursorPosition cursor, bool line_feed_keeps_column = true) {
+    const ColourDepth depth = colour_depth_for(capabilities.colors);
+    ScreenWriter writer(capabilities, depth, true);
+    writer.set_line_feed_keeps_column(line_feed_keeps_column);
+    Emulator emulator;
+    std::string bytes;
+    for (const Video::ScreenMemory& screen : screens) {
+        writer.clear_output();
+        writer.update(screen, cursor, CursorStyle::block);
+        bytes = writer.output();
+        emulator.feed(bytes);
+        EXPECT_EQ(emulator.difference(screen, depth, writes_last_cell(capabilities)), "");
+        EXPECT_EQ(emulator.cursor(), cursor);
+    }
+    return bytes;
+}
+
+// After the last column is written, a terminal whose margin waits for the next character
+// keeps the cursor there: a carriage return takes it on. Cells of one colour at both ends of
+// a row are then written right first where that is shorter.
+TEST(ScreenWriter, the_cursor_is_known_after_the_last_column_where_the_margin_waits) {
+    Video::ScreenMemory framed = edit_screen(1);
+    put_text(framed, 3, 79, "\xBA", frame);
+    put_text(framed, 4, 0, "\xBA", frame);
+    // The status line on the text's background: the scroll needs no colour of its own.
+    auto on_text_background = [](int first_line) {
+        Video::ScreenMemory screen = edit_screen(first_line);
+        for (int column = 0; column < screen_columns; ++column) screen[cell_offset(24, column) + 1] = ruler;
+        return screen;
+    };
+    TerminalCapabilities wrapping = xterm_256();
+    wrapping.xenl = false;
+    struct Case {
+        const char* name;
+        TerminalCapabilities capabilities;
+        std::vector<Video::ScreenMemory> screens;
+        CursorPosition cursor;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // The last cell of one row and the first of the next: a return and a step down.
+        {"the next row's first cell", xterm_256(), {edit_screen(1), framed}, {2, 1},
+         "\012\033[78C\033[38;5;231;48;5;19m\342\225\221\015\012\342\225\221\033[2A"},
+        // A margin that wraps at once: the cursor is addressed again.
+        {"a margin that wraps at once", wrapping, {edit_screen(1), framed}, {2, 1},
+         "\012\033[78C\033[38;5;231;48;5;19m\342\225\221\033[5;1H\342\225\221\033[2A"},
+        // Three scrolls: the third starts in the status line's colour, so the frame of the
+        // row brought in comes next, its right side first; the text follows at once.
+        {"the frame of a row scrolled in", xterm_256(), {on_text_background(1), on_text_background(2), on_text_background(3), on_text_background(4)},
+         {21, 1},
+         "\012\033[25;7H4\033[22;80H\033[38;5;231m\342\224\202\015\342\224\202\033[38;5;248mLine 23 of the text"
+         "\015\033[C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bytes_after(c.capabilities, c.screens, c.cursor), c.bytes);
+    }
+}
+
 // A tty that sends a line feed as it is (ONLCR off): the line feed scrolls the region from
 // the cursor's column and moves one row down.
 TEST(ScreenWriter, a_line_feed_that_only_moves_down_scrolls_and_moves_where_the_cursor_is) {
