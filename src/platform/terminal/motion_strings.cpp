@@ -13,9 +13,12 @@ std::string repeated(const std::string& text, int times) {
 namespace {
 
 // The counted form, or the single one repeated when that is not longer or the only one.
+// Inserting and deleting one character need no count: `CSI @` and `CSI P` take 1 when
+// it is left out.
 std::string counted(const std::string& parameterised, const std::string& single, int count) {
     if (count == 1 && !single.empty()) return single;
     std::string text = with_parameters(parameterised, count);
+    if (count == 1 && (text == "\x1b[1@" || text == "\x1b[1P")) text.erase(2, 1);
     if (text.empty() || (!single.empty() && single.size() * static_cast<std::size_t>(count) <= text.size())) {
         text = repeated(single, count);
     }

@@ -65,6 +65,7 @@ void ScreenWriter::forget_modes() {
     attribute_ = -1;
     alternate_ = false;
     style_sent_.reset();
+    visibility_sent_ = -1;
     cursor_shape_set_ = false;
     repaint();
 }
@@ -93,6 +94,7 @@ void ScreenWriter::show_notice(const std::vector<std::string>& lines) {
     }
     out_ += capabilities_.civis;
     style_sent_ = CursorStyle::hidden;
+    visibility_sent_ = 0;
     repaint();
 }
 
@@ -217,6 +219,26 @@ void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, sc
     const std::uint8_t* now = screen.data() + cell_offset(row, 0);
     const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
     const bool erase = capabilities_.bce;
+    auto pending = [&](int column) {
+        return !same_cell(now + column * 2, was + column * 2) && look_of_[now[column * 2 + 1]] == look;
+    };
+    // Cells at both ends of the row (a frame's sides): the right one first is shorter when
+    // a carriage return then reaches the left one for less than a move would from left to
+    // right.
+    constexpr int last = screen_columns - 1;
+    if (waits_at_margin() && !capabilities_.cr.empty() && pending(0) && pending(last)) {
+        int left_end = 1;  // just after the last cell to write left of the last column
+        for (int column = last - 1; column > 0; --column) {
+            if (pending(column)) {
+                left_end = column + 1;
+                break;
+            }
+        }
+        std::size_t left_first = motion(cursor_row_, cursor_column_, row, 0).size();
+        if (left_end < last) left_first += motion(row, left_end, row, last).size();
+        const std::size_t right_first = motion(cursor_row_, cursor_column_, row, last).size() + capabilities_.cr.size();
+        if (right_first < left_first) put(row, last, now[last * 2], now[last * 2 + 1]);
+    }
     int column = 0;
     while (column < screen_columns) {
         const std::uint8_t* cell = now + column * 2;
@@ -264,8 +286,16 @@ void ScreenWriter::put(int row, int column, std::uint8_t character, std::uint8_t
     const GlyphBytes& glyph = glyphs_[character];
     set_alternate(glyph.alternate);
     out_.append(glyph.bytes.data(), glyph.length);
-    // The margin: where the cursor is then depends on the terminal.
-    if (origin_.column + ++cursor_column_ >= size_.columns) lose_cursor();
+    // The margin: where the cursor is then depends on the terminal. One whose margin waits
+    // for the next character (xenl, as a VT100's does) keeps the cursor on the last column
+    // until then; a carriage return or an address takes it from there. Otherwise it is lost.
+    if (origin_.column + ++cursor_column_ >= size_.columns) {
+        if (!waits_at_margin()) lose_cursor();
+    }
+}
+
+bool ScreenWriter::waits_at_margin() const {
+    return capabilities_.am && capabilities_.xenl && origin_.column == 0 && size_.columns == screen_columns;
 }
 
 void ScreenWriter::set_attribute(std::uint8_t attribute) {
@@ -320,27 +350,40 @@ void ScreenWriter::move_to(int row, int column) {
     if (row == cursor_row_ && column == cursor_column_) return;
     // Some terminals must not move the cursor with attributes set.
     if (!capabilities_.msgr && attribute_ >= 0) reset_attributes();
+    out_ += motion(cursor_row_, cursor_column_, row, column);
+    cursor_row_ = row;
+    cursor_column_ = column;
+}
+
+const std::string& ScreenWriter::motion(int from_row, int from_column, int row, int column) {
     best_ = motions_.cursor_address(row, column);
     if (row == 0 && column == 0 && origin_ == TerminalPosition{} && !capabilities_.home.empty() &&
         (best_.empty() || capabilities_.home.size() < best_.size())) {
         best_ = capabilities_.home;
     }
-    if (cursor_row_ >= 0 && cursor_column_ >= 0) {
-        part_.clear();
-        vertical_motion(cursor_row_, row, part_);
-        const bool vertical_done = row == cursor_row_ || !part_.empty();
+    std::string_view prefix;
+    if (from_column == screen_columns && waits_at_margin()) {
+        // Waiting at the margin: only a carriage return is sure to leave that state and
+        // leave the cursor on its row.
+        if (capabilities_.cr.empty()) return best_;
+        prefix = capabilities_.cr;
+        from_column = 0;
+    }
+    if (from_row >= 0 && from_column >= 0) {
+        part_ = prefix;
+        vertical_motion(from_row, row, motion_);
+        const bool vertical_done = row == from_row || !motion_.empty();
+        part_ += motion_;
         if (vertical_done) {
-            horizontal_motion(row, cursor_column_, column, motion_);
-            const bool horizontal_done = column == cursor_column_ || !motion_.empty();
+            horizontal_motion(row, row == from_row, from_column, column, motion_);
+            const bool horizontal_done = column == from_column || !motion_.empty();
             if (horizontal_done && (best_.empty() || part_.size() + motion_.size() < best_.size())) {
                 best_ = part_;
                 best_ += motion_;
             }
         }
     }
-    out_ += best_;
-    cursor_row_ = row;
-    cursor_column_ = column;
+    return best_;
 }
 
 void ScreenWriter::vertical_motion(int from, int to, std::string& motion) const {
@@ -367,7 +410,7 @@ void ScreenWriter::vertical_motion(int from, int to, std::string& motion) const 
     }
 }
 
-void ScreenWriter::horizontal_motion(int row, int from, int to, std::string& motion) {
+void ScreenWriter::horizontal_motion(int row, bool same_row, int from, int to, std::string& motion) {
     motion.clear();
     if (from == to) return;
     const TerminalCapabilities& c = capabilities_;
@@ -377,7 +420,7 @@ void ScreenWriter::horizontal_motion(int row, int from, int to, std::string& mot
     // Writing the cells in between again, when they are shown as they should be and need
     // no change of colour or character set.
     auto rewrite = [&](int start) {
-        if (row != cursor_row_ || screen_ == nullptr || to - start > 8) return std::string();
+        if (!same_row || screen_ == nullptr || to - start > 8) return std::string();
         std::string text;
         for (int column = start; column < to; ++column) {
             const std::uint8_t* shown = shown_.data() + cell_offset(row, column);
@@ -417,12 +460,13 @@ void ScreenWriter::place_cursor(CursorPosition position, CursorStyle style) {
     if (style != CursorStyle::hidden) move_to(position.row, position.column);
     if (style_sent_ == style) return;
     const CursorOutput output = cursor_output(style, !capabilities_.Ss.empty());
-    switch (output.visibility) {
-    case 0: out_ += capabilities_.civis; break;
-    case 2:
-        out_ += capabilities_.cvvis.empty() ? capabilities_.cnorm : capabilities_.cvvis;
-        break;
-    default: out_ += capabilities_.cnorm; break;
+    // The visibility is sent only when it changes: between the insert and the overwrite
+    // cursor only the shape does, where the terminal sets shapes. Without cvvis the very
+    // visible cursor is the normal one.
+    const int visibility = output.visibility == 2 && capabilities_.cvvis.empty() ? 1 : output.visibility;
+    if (visibility_sent_ != visibility) {
+        out_ += visibility == 0 ? capabilities_.civis : visibility == 2 ? capabilities_.cvvis : capabilities_.cnorm;
+        visibility_sent_ = visibility;
     }
     if (output.shape_parameter) {
         out_ += with_parameters(capabilities_.Ss, *output.shape_parameter);

@@ -93,7 +93,12 @@ private:
 
     void put(int row, int column, std::uint8_t character, std::uint8_t attribute);
     void move_to(int row, int column);
-    void horizontal_motion(int row, int from, int to, std::string& motion);
+    // The shortest bytes that take the cursor from one cell to another.
+    const std::string& motion(int from_row, int from_column, int row, int column);
+    // Whether the cursor, after the last column is written, waits there for the next
+    // character.
+    bool waits_at_margin() const;
+    void horizontal_motion(int row, bool same_row, int from, int to, std::string& motion);
     void vertical_motion(int from, int to, std::string& motion) const;
     void set_attribute(std::uint8_t attribute);
     void set_alternate(bool on);
@@ -127,9 +132,12 @@ private:
     int attribute_ = -1;       // an attribute with the look set, -1 unknown
     int attribute_byte_ = -1;  // the attribute last asked for, of that look
     bool alternate_ = false;  // the line-drawing set is on
+    // Where the cursor is, -1 unknown; column screen_columns: just right of the screen, or,
+    // when the screen's right edge is the terminal's, waiting at the margin (waits_at_margin()).
     int cursor_row_ = -1, cursor_column_ = -1;
     int region_top_ = -1, region_bottom_ = -1;  // the scroll region set, -1 the whole screen
     std::optional<CursorStyle> style_sent_;
+    int visibility_sent_ = -1;  // as cursor_output() gives it, -1 unknown
     bool cursor_shape_set_ = false;
     bool line_feed_keeps_column_ = false;
 

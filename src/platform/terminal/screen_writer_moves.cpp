@@ -111,7 +111,7 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
         // CR LF: then it starts in the first column.
         const std::string scroll = lines > 0 ? lines_text(c.indn, c.ind) : lines_text(c.rin, c.ri);
         const bool returns = scroll.find('\n') != std::string::npos && !line_feed_keeps_column_;
-        const int column = returns || cursor_column_ < 0 ? 0 : cursor_column_;
+        const int column = returns || cursor_column_ < 0 || cursor_column_ >= screen_columns ? 0 : cursor_column_;
         move_to(edge, column);
         fill();
         out_ += scroll;

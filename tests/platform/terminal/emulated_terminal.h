@@ -89,6 +89,13 @@ inline TerminalCapabilities lines_only() {
     return c;
 }
 
+// The same with the counted forms of inserting and deleting characters only.
+inline TerminalCapabilities counted_shifts_only() {
+    TerminalCapabilities c = xterm_256();
+    c.dch1 = c.ich1 = "";
+    return c;
+}
+
 // A terminal emulator that takes the writer's bytes and shows what a terminal would.
 class Emulator {
 public:

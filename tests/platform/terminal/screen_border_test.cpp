@@ -200,8 +200,9 @@ TEST(ScreenBorder, a_key_sends_about_what_it_sends_without_a_border) {
             const std::size_t centred = bytes_for({43, 132});
             // Addresses take a digit or two more, and characters are not shifted sideways; a
             // row brought in by a scroll may need its two sides of 26 cells written, with
-            // their colour and a move to each.
-            EXPECT_LE(centred, plain + 2 * 26 + 50) << plain;
+            // their colour and a move to each; and a carriage return no longer reaches the
+            // screen's first column from its last.
+            EXPECT_LE(centred, plain + 2 * 26 + 60) << plain;
         }
     }
 }

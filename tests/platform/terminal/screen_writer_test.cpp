@@ -127,9 +127,9 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         {"a word recoloured", recoloured_word(), "\033[1B\033[38;5;231;48;5;124mLine\033[3;2H"},
         // One character deleted at the first changed cell and one inserted after the text, so
         // that the frame stays in place.
-        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[17C\033[1@\033[38;5;248;48;5;19m \033[59C"},
+        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[17C\033[@\033[38;5;248;48;5;19m \033[59C"},
         // The cells the insertion would push out of place are deleted first.
-        {"a row shifted right by one", shifted_row_right(), "\033[17C\033[P\015\033[C\033[1@\033[38;5;248;48;5;19mL\010"},
+        {"a row shifted right by one", shifted_row_right(), "\033[17C\033[P\015\033[C\033[@\033[38;5;248;48;5;19mL\010"},
         // The region of the text rows scrolls; the new row is blank in the text's colour.
         {"text rows scrolled up by one", scrolled_up(),
          "\033[3;22r\033[22;1H\033[38;5;248;48;5;19m\012\033[CLine 21 of the text\015\033[38;5;231m\342\224\202"
@@ -141,6 +141,68 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bytes_for(xterm, c.step), c.bytes);
+    }
+}
+
+// What the writer sends for the last of `screens` after the ones before, each shown with the
+// cursor at `cursor`; the emulator must show each of them.
+std::string bytes_after(const TerminalCapabilities& capabilities, const std::vector<Video::ScreenMemory>& screens,
+                        CursorPosition cursor, bool line_feed_keeps_column = true) {
+    const ColourDepth depth = colour_depth_for(capabilities.colors);
+    ScreenWriter writer(capabilities, depth, true);
+    writer.set_line_feed_keeps_column(line_feed_keeps_column);
+    Emulator emulator;
+    std::string bytes;
+    for (const Video::ScreenMemory& screen : screens) {
+        writer.clear_output();
+        writer.update(screen, cursor, CursorStyle::block);
+        bytes = writer.output();
+        emulator.feed(bytes);
+        EXPECT_EQ(emulator.difference(screen, depth, writes_last_cell(capabilities)), "");
+        EXPECT_EQ(emulator.cursor(), cursor);
+    }
+    return bytes;
+}
+
+// After the last column is written, a terminal whose margin waits for the next character
+// keeps the cursor there: a carriage return takes it on. Cells of one colour at both ends of
+// a row are then written right first where that is shorter.
+TEST(ScreenWriter, the_cursor_is_known_after_the_last_column_where_the_margin_waits) {
+    Video::ScreenMemory framed = edit_screen(1);
+    put_text(framed, 3, 79, "\xBA", frame);
+    put_text(framed, 4, 0, "\xBA", frame);
+    // The status line on the text's background: the scroll needs no colour of its own.
+    auto on_text_background = [](int first_line) {
+        Video::ScreenMemory screen = edit_screen(first_line);
+        for (int column = 0; column < screen_columns; ++column) screen[cell_offset(24, column) + 1] = ruler;
+        return screen;
+    };
+    TerminalCapabilities wrapping = xterm_256();
+    wrapping.xenl = false;
+    struct Case {
+        const char* name;
+        TerminalCapabilities capabilities;
+        std::vector<Video::ScreenMemory> screens;
+        CursorPosition cursor;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // The last cell of one row and the first of the next: a return and a step down.
+        {"the next row's first cell", xterm_256(), {edit_screen(1), framed}, {2, 1},
+         "\012\033[78C\033[38;5;231;48;5;19m\342\225\221\015\012\342\225\221\033[2A"},
+        // A margin that wraps at once: the cursor is addressed again.
+        {"a margin that wraps at once", wrapping, {edit_screen(1), framed}, {2, 1},
+         "\012\033[78C\033[38;5;231;48;5;19m\342\225\221\033[5;1H\342\225\221\033[2A"},
+        // Three scrolls: the third starts in the status line's colour, so the frame of the
+        // row brought in comes next, its right side first; the text follows at once.
+        {"the frame of a row scrolled in", xterm_256(), {on_text_background(1), on_text_background(2), on_text_background(3), on_text_background(4)},
+         {21, 1},
+         "\012\033[25;7H4\033[22;80H\033[38;5;231m\342\224\202\015\342\224\202\033[38;5;248mLine 23 of the text"
+         "\015\033[C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bytes_after(c.capabilities, c.screens, c.cursor), c.bytes);
     }
 }
 
@@ -208,6 +270,53 @@ TEST(ScreenWriter, an_unchanged_screen_sends_nothing_and_a_new_cursor_look_only_
     EXPECT_EQ(writer.output(), "\033[C\033[?12l\033[?25h\033[1 q");
 }
 
+// Ins switches between the block and the underline: the visibility is told again only when
+// it changes, the shape whenever it does.
+TEST(ScreenWriter, a_new_cursor_look_sends_the_visibility_only_when_it_changes) {
+    TerminalCapabilities no_shapes = xterm_256();
+    no_shapes.Ss.clear();
+    TerminalCapabilities no_very_visible = no_shapes;
+    no_very_visible.cvvis.clear();
+    struct Case {
+        const char* name;
+        TerminalCapabilities capabilities;
+        std::vector<std::pair<CursorStyle, std::string>> looks;
+    };
+    const Case cases[] = {
+        {"shapes set", xterm_256(),
+         {{CursorStyle::block, "\033[4;5H\033[?12l\033[?25h\033[1 q"},
+          {CursorStyle::underline, "\033[3 q"},
+          {CursorStyle::block, "\033[1 q"},
+          {CursorStyle::hidden, "\033[?25l"},
+          {CursorStyle::underline, "\033[?12l\033[?25h\033[3 q"}}},
+        {"very visible for the block", no_shapes,
+         {{CursorStyle::underline, "\033[4;5H\033[?12l\033[?25h"},
+          {CursorStyle::block, "\033[?12;25h"},
+          {CursorStyle::underline, "\033[?12l\033[?25h"}}},
+        {"one visible cursor", no_very_visible,
+         {{CursorStyle::underline, "\033[4;5H\033[?12l\033[?25h"},
+          {CursorStyle::block, ""},
+          {CursorStyle::hidden, "\033[?25l"},
+          {CursorStyle::block, "\033[?12l\033[?25h"}}},
+    };
+    const Video::ScreenMemory screen = quiet_screen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenWriter writer(c.capabilities, ColourDepth::palette256, true);
+        writer.update(screen, {3, 4}, CursorStyle::hidden);
+        writer.clear_output();
+        for (const auto& [style, bytes] : c.looks) {
+            writer.update(screen, {3, 4}, style);
+            EXPECT_EQ(writer.output(), bytes);
+            writer.clear_output();
+        }
+        // Handed over and back: everything is told again.
+        writer.forget_modes();
+        writer.update(screen, {3, 4}, c.looks.back().first);
+        EXPECT_NE(std::string(writer.output()).find(c.looks.back().second), std::string::npos);
+    }
+}
+
 // Every terminal shows the right screen, whichever of the shortcuts it lacks.
 TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_change) {
     struct Variant {
@@ -230,7 +339,7 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
 // Random edits, one after the other on the same terminal: the emulator always ends up
 // showing the screen.
 TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_the_screen) {
-    for (const TerminalCapabilities& capabilities : {xterm_256(), lines_only(), plain_terminal()}) {
+    for (const TerminalCapabilities& capabilities : {xterm_256(), counted_shifts_only(), lines_only(), plain_terminal()}) {
         const ColourDepth depth = colour_depth_for(capabilities.colors);
         ScreenWriter writer(capabilities, depth, true);
         Emulator emulator;
