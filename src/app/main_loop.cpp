@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <array>
+#include <optional>
 
 #include "app/key_table.h"
 #include "core/editor.h"
@@ -64,6 +65,39 @@ platform::Keystroke keyboard_key(platform::Machine& machine) {
     }
 }
 
+// Whether a character byte's operation only types: it changes the text or the cursor, and
+// shows nothing before it has drawn the window it found. Tab in the split view changes
+// windows, and the window left keeps what was drawn in it.
+bool only_types(const EditorState& state, std::uint8_t character) {
+    return character != keys::tab_character || !state.windows.split_view;
+}
+
+// Whether the keystroke that comes next is already there and only types: a byte of running
+// injected text, or a key typed ahead (a terminal's paste comes so) that types a character,
+// Enter, Backspace or Tab, or does nothing. Esc waits for the key after it, and the other
+// keys run what the key table says.
+bool typing_key_ahead(Editor& editor) {
+    const EditorState& state = editor.state;
+    const InjectedText& injected = state.injected;
+    if (injected.paste.active && state.block.length > 0) {
+        return injected.paste.position < state.block.length &&
+               only_types(state, state.block.bytes[injected.paste.position]);
+    }
+    if (injected.time.active) return only_types(state, injected.time_text[injected.time.position]);
+    if (injected.date.active) return only_types(state, injected.date_text[injected.date.position]);
+    const std::optional<platform::Keystroke> waiting = editor.machine.peek_key();
+    if (!waiting) return false;
+    if (*waiting == keys::tab_byte) return true;
+    const Key key = as_key(*waiting);
+    if (key.extended()) return false;
+    switch (key.character) {
+        case keys::escape_character:
+        case keys::undo_character:
+        case keys::redo_character: return false;
+        default: return only_types(state, key.character);
+    }
+}
+
 }  // namespace
 
 ObtainedKey obtain_keystroke(Editor& editor) {
@@ -79,6 +113,8 @@ ObtainedKey obtain_keystroke(Editor& editor) {
         // After a pasted CR the next row starts at the paste column.
         if (injected.paste.position > 0 &&
             state.block.bytes[injected.paste.position - 1] == keys::enter_character) {
+            // A window left undrawn is drawn with the cursor where it stood for this turn.
+            redraw_if_due(editor);
             video.set_cursor_position({video.cursor_position().row, injected.paste_column});
         }
         const std::uint8_t byte = state.block.bytes[injected.paste.position];
@@ -137,7 +173,10 @@ void run_main_loop(Editor& editor, Next next) {
             document_start_sequence(editor);
             next = Next::redraw;
         }
-        if (next == Next::redraw) redraw(editor);
+        // The window is drawn for the user to see, so not while a key that only types is
+        // already there: it is drawn once they run out.
+        if (next == Next::redraw) defer_redraw(editor);
+        if (editor.state.redraw_due && !typing_key_ahead(editor)) redraw(editor);
         next = run_key(editor);
     }
 }

@@ -1,6 +1,7 @@
 #include "core/beep.h"
 
 #include "core/editor.h"
+#include "core/redraw.h"
 
 namespace wup {
 
@@ -18,7 +19,11 @@ constexpr Tone triple[] = {{900, 1}, {700, 1}, {900, 1}};
 
 }  // namespace
 
-void beep(Editor& editor, std::uint16_t divisor, std::uint16_t ticks) { editor.machine.tone(divisor, ticks); }
+// The tone goes with what stands on the screen.
+void beep(Editor& editor, std::uint16_t divisor, std::uint16_t ticks) {
+    redraw_if_due(editor);
+    editor.machine.tone(divisor, ticks);
+}
 
 void refusal_beep(Editor& editor) { beep(editor, refusal.divisor, refusal.ticks); }
 

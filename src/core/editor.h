@@ -56,6 +56,8 @@ struct EditorState {
     // The save dialog drew the document's name into the bottom frame: a screen restore after
     // the dialog takes it back, and it is drawn again.
     bool saved_name_drawn = false;
+    // The main loop left the window's redraw out for a key that waited: the redraw is due.
+    bool redraw_due = false;
 };
 
 // The right window of the split view has the cursor.

@@ -76,12 +76,18 @@ void draw_page_break_mark(const EditorState& state, const Screen& screen) {
     screen.put(row, column, page_break_mark, page_break_attribute);
 }
 
-void draw_line_number(Editor& editor, const Screen& screen) {
+// The cursor line's number into the number fields.
+void convert_line_number(Editor& editor) {
     EditorState& state = editor.state;
     const platform::CursorPosition cursor = editor.machine.video().cursor_position();
     // Counted in 16 bits, as the line numbers are; below the last line it keeps counting.
     const auto number = static_cast<std::uint16_t>(state.active.top_line + (cursor.row - first_text_row) + 1);
     number_to_text(state.numbers, number);
+}
+
+void draw_line_number(Editor& editor, const Screen& screen) {
+    EditorState& state = editor.state;
+    convert_line_number(editor);
     const int length = std::min<int>(state.numbers.decimal_length, static_cast<int>(state.numbers.decimal_text.size()));
     int column = line_number_column;
     for (int i = 0; i < length && column < line_number_end; ++i) {
@@ -187,6 +193,7 @@ std::uint8_t ruler_character(std::size_t position) {
 }
 
 void redraw(Editor& editor) {
+    editor.state.redraw_due = false;
     const EditorState& state = editor.state;
     const Screen screen{editor.machine.video().memory()};
     draw_border_column(state, screen);
@@ -198,6 +205,15 @@ void redraw(Editor& editor) {
     draw_text_rows(editor, screen);
     // The redraw-only flag asks for nothing more here: the main loop and a replacing find and
     // replace alike get control back once the text rows are drawn.
+}
+
+void defer_redraw(Editor& editor) {
+    editor.state.redraw_due = true;
+    convert_line_number(editor);
+}
+
+void redraw_if_due(Editor& editor) {
+    if (editor.state.redraw_due) redraw(editor);
 }
 
 }  // namespace wup

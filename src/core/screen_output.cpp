@@ -4,6 +4,7 @@
 
 #include "core/box_glyphs.h"
 #include "core/editor.h"
+#include "core/redraw.h"
 #include "document/document_memory.h"
 #include "platform/text_bytes.h"
 
@@ -87,6 +88,8 @@ void write_separator(Editor& editor, std::size_t length, std::uint8_t attribute,
 }
 
 void open_box(Editor& editor, const Box& box) {
+    // The box opens over the window as it stands, drawn up to date.
+    redraw_if_due(editor);
     platform::Video& video = editor.machine.video();
     // Closing boxes hand this back, so the area left behind takes the background that was
     // under the cursor; an inner box overwrites it for the outer one too.
@@ -112,6 +115,7 @@ void close_box(Editor& editor, const Box& box, std::uint8_t final_attribute) {
 }
 
 void save_screen(Editor& editor) {
+    redraw_if_due(editor);
     const std::span<std::uint8_t> area = screen_save_area(editor.machine, editor.state.memory);
     const auto screen = editor.machine.video().memory();
     if (area.size() < screen.size()) return;

@@ -8,6 +8,7 @@
 #include "core/cursor_locate.h"
 #include "core/cursor_movement.h"
 #include "core/editor.h"
+#include "core/redraw.h"
 #include "core/screen_output.h"
 #include "document/editing_primitives.h"
 #include "document/line_index.h"
@@ -106,12 +107,14 @@ Next type_character(Editor& editor, std::uint8_t character) {
                      : pad_and_insert(document, terminator, tail_length(state.active, terminator),
                                       static_cast<std::uint16_t>(count), character);
     } else if (state.insert_mode) {
+        // The bell of a line that grows to the margin rings after the insert, with the
+        // window still as it was before it.
+        const bool reaches_margin = !state.windows.split_view && length + 1u == state.margins.right;
+        if (reaches_margin) redraw_if_due(editor);
         result = above_size_limit(editor)
                      ? EditResult::no_room
                      : insert_character(document, offset, tail_length(state.active, offset), character);
-        if (result == EditResult::done && !state.windows.split_view && length + 1u == state.margins.right) {
-            margin_bell(editor);
-        }
+        if (result == EditResult::done && reaches_margin) margin_bell(editor);
     } else {
         document.text[offset] = character;
     }
@@ -150,7 +153,9 @@ Next enter_key(Editor& editor) {
         return Next::key_entry;
     }
     if (place.location.column_in_line > place.text_length) {
-        // Right of the text the line splits at its start: the text moves down whole.
+        // Right of the text the line splits at its start: the text moves down whole. A split
+        // refused then shows its box over the window as it was before the move.
+        redraw_if_due(editor);
         state.active.scroll_column = 0;
         set_cursor_column(editor, state.windows.geometry.first_cursor_column);
         place = locate(editor);

@@ -7,8 +7,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 # The bounds catch keys that wait for their tones, not a slow machine: waiting for the margin
 # bell of each line made the paste take 33 s, and 30 refusal beeps take 3.3 s. They leave room
-# for a machine whose every core is busy, and for a debug build, which spends most of the paste
-# redrawing the window after each key at -O0 (about 2 s here when the machine is idle).
+# for a machine whose every core is busy, and for a debug build at -O0.
 if [ "${WUP_E2E_OPTIMISED:-1}" = 1 ]; then paste_limit=5000; else paste_limit=10000; fi
 # A key that comes after refused ones, typed ahead or repeated, is taken without waiting
 # for their tones.

@@ -341,8 +341,11 @@ Keystroke TerminalMachine::wait_key() {
     }
 }
 
+// A key already queued is the one that waits: the terminal is read only when none is, so
+// that a paste's keys, looked at before each is taken, cost no more reads than taking them.
 std::optional<Keystroke> TerminalMachine::peek_key() {
     Session& session = *session_;
+    if (const auto queued = session.input.front()) return queued;
     session.take_input();
     return session.input.front();
 }
