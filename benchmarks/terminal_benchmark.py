@@ -109,7 +109,7 @@ PASTE_START, PASTE_END = b"\x1b[200~", b"\x1b[201~"
 # WUP's figures before the work on its bytes and its picker (80 x 25, xterm-256color), which
 # the goals compare with: bytes of F7, F8 and Alt+F opening and of the Esc that closes them,
 # bytes of the start-up, and the picker's instructions by the number of files.
-REFERENCE_BYTES = {"F7": (3586, 4248), "F8": (1008, 1033), "Alt+F": (1440, 494), "start": 0}
+REFERENCE_BYTES = {"F7": (3586, 4248), "F8": (1008, 1033), "Alt+F": (1440, 494), "start": 2893}
 REFERENCE_PICKER = {5000: 167492308, 200: 4039762}
 
 
