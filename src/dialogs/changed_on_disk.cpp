@@ -5,45 +5,20 @@
 #include <vector>
 
 #include "core/editor.h"
-#include "core/keys.h"
-#include "core/screen_output.h"
+#include "core/question_box.h"
 
 namespace wup {
 
 namespace {
 
-// The question is drawn as the exit question is: the same box, title row, separator and
-// bottom line.
-constexpr Box question_box = boxes::exit_prompt;
-constexpr std::uint8_t title_attribute = 0x74;
-constexpr std::uint8_t text_attribute = 0x70;
-constexpr std::uint8_t title_row = 11;
+// The question is drawn as the exit question is, its title where the exit question's stands,
+// one cell longer at each end.
 constexpr std::uint8_t title_column = 28;
-constexpr std::uint8_t separator_row = 12;
-constexpr std::uint8_t bottom_row = 13;
-constexpr std::uint8_t line_column = 25;
-constexpr std::size_t line_length = 30;
 constexpr std::string_view title = " FILE CHANGED ON DISK ";
+static_assert(title_column + title.size() == 50);
 // 11h C4h D9h is the Enter key's symbol.
 constexpr std::string_view bottom_line = "Esc-Cancel            \x11\xC4\xD9 Save";
-static_assert(bottom_line.size() == line_length);
-// The title stands where the exit question's does, one cell longer at each end.
-static_assert(title_column + title.size() == 50);
-
-void show_question(Editor& editor) {
-    open_box(editor, question_box);
-    write_text(editor, title, title_attribute, title_row, title_column);
-    write_separator(editor, line_length, text_attribute, separator_row, line_column);
-    write_text(editor, bottom_line, text_attribute, bottom_row, line_column);
-}
-
-bool user_saves(platform::Machine& machine) {
-    for (;;) {
-        const Key key = read_key(machine);
-        if (key.character == keys::enter_character) return true;
-        if (key.character == keys::escape_character) return false;
-    }
-}
+static_assert(bottom_line.size() == 30);
 
 }  // namespace
 
@@ -68,8 +43,7 @@ bool overwrite_changed_file(Editor& editor) {
     const auto screen = editor.machine.video().memory();
     const std::vector<std::uint8_t> under(screen.begin(), screen.end());
     const std::uint8_t box_background = editor.state.box_background;
-    show_question(editor);
-    const bool saves = user_saves(editor.machine);
+    const bool saves = ask_in_question_box(editor, title, title_column, bottom_line);
     std::ranges::copy(under, editor.machine.video().memory().begin());
     editor.state.box_background = box_background;
     return saves;
