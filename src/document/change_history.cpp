@@ -238,29 +238,17 @@ void ChangeHistory::fail(std::span<const std::uint8_t> store, const WindowRecord
 
 std::optional<StepTaken> ChangeHistory::undo(std::span<std::uint8_t> store, WindowRecord& record) {
     if (!can_undo()) return std::nullopt;
-    Step& step = steps_[applied_ - 1];
-    if (step.replaced) {
-        const std::size_t size = step.bytes();
-        if (!swap_documents(store, record, *step.replaced)) {
-            fail(store, record);
-            return std::nullopt;
-        }
-        bytes_ = bytes_ - size + step.bytes();
-        --applied_;
-        return StepTaken{step.before, true};
-    }
-    if (!apply(store, record, step, false)) {
-        fail(store, record);
-        return std::nullopt;
-    }
-    --applied_;
-    record.modified = !at_saved_point();
-    return StepTaken{step.before, false};
+    return take(store, record, false);
 }
 
 std::optional<StepTaken> ChangeHistory::redo(std::span<std::uint8_t> store, WindowRecord& record) {
     if (!can_redo()) return std::nullopt;
-    Step& step = steps_[applied_];
+    return take(store, record, true);
+}
+
+std::optional<StepTaken> ChangeHistory::take(std::span<std::uint8_t> store, WindowRecord& record, bool forward) {
+    Step& step = steps_[forward ? applied_ : applied_ - 1];
+    const ViewPlace placed = forward ? step.after : step.before;
     if (step.replaced) {
         const std::size_t size = step.bytes();
         if (!swap_documents(store, record, *step.replaced)) {
@@ -268,16 +256,16 @@ std::optional<StepTaken> ChangeHistory::redo(std::span<std::uint8_t> store, Wind
             return std::nullopt;
         }
         bytes_ = bytes_ - size + step.bytes();
-        ++applied_;
-        return StepTaken{step.after, true};
+        forward ? ++applied_ : --applied_;
+        return StepTaken{placed, true};
     }
-    if (!apply(store, record, step, true)) {
+    if (!apply(store, record, step, forward)) {
         fail(store, record);
         return std::nullopt;
     }
-    ++applied_;
+    forward ? ++applied_ : --applied_;
     record.modified = !at_saved_point();
-    return StepTaken{step.after, false};
+    return StepTaken{placed, false};
 }
 
 void ChangeHistory::mark_saved() { saved_at_ = position(); }

@@ -103,6 +103,8 @@ private:
     bool apply(std::span<std::uint8_t> store, WindowRecord& record, const Step& step, bool forward);
     bool swap_documents(std::span<std::uint8_t> store, WindowRecord& record, ReplacedDocument& other);
     void fail(std::span<const std::uint8_t> store, const WindowRecord& record);
+    // One step back (an undo) or forward again (a redo); the caller has checked there is one.
+    std::optional<StepTaken> take(std::span<std::uint8_t> store, WindowRecord& record, bool forward);
 
     bool started_ = false;
     // The text and every line's length at the last step boundary.
