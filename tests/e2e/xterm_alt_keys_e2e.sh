@@ -17,13 +17,13 @@ stop_x() {
 }
 trap 'stop_x; cleanup' EXIT
 
-# Waits (at most 20 seconds) until the command succeeds.
+# Waits (at most a minute, for a loaded machine) until the command succeeds.
 wait_until() {  # what has failed when it never does, command and its arguments
   local what="$1" tries=0
   shift
   until "$@"; do
     tries=$((tries + 1))
-    [ $tries -gt 200 ] && fail "$what"
+    [ $tries -gt 600 ] && fail "$what"
     sleep 0.1
   done
 }
@@ -33,6 +33,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK
 x_server=$!
 wait_until "Xvfb did not start: $(cat "$WORK/xvfb.log")" grep -q '[0-9]' "$WORK/display"
 export DISPLAY=":$(head -n 1 "$WORK/display")"
+# The number can come before the server takes a client: xterm would give up at once.
+wait_until "Xvfb took no client: $(cat "$WORK/xvfb.log")" eval 'xdotool getdisplaygeometry >/dev/null 2>&1'
 
 printf 'Old text\r\n' >"$WORK/alt.txt"
 # The shell in the xterm notes its process, runs the editor and notes how it ended.
