@@ -9,6 +9,7 @@
 #include "core/redraw.h"
 #include "core/windows.h"
 #include "document/character_set.h"
+#include "document/line_ends.h"
 #include "editing/editing.h"
 #include "editing/undo.h"
 #include "startup/document_start.h"
@@ -73,18 +74,14 @@ bool only_types(const EditorState& state, std::uint8_t character) {
 }
 
 // Whether the keystroke that comes next is already there and only types: a byte of running
-// injected text, or a key typed ahead (a terminal's paste comes so) that types a character,
+// injected text (typed as itself, whatever it is), or a key typed ahead (a terminal's paste comes so) that types a character,
 // Enter, Backspace or Tab, or does nothing. Esc waits for the key after it, and the other
 // keys run what the key table says.
 bool typing_key_ahead(Editor& editor) {
     const EditorState& state = editor.state;
     const InjectedText& injected = state.injected;
-    if (injected.paste.active && state.block.length > 0) {
-        return injected.paste.position < state.block.length &&
-               only_types(state, state.block.bytes[injected.paste.position]);
-    }
-    if (injected.time.active) return only_types(state, injected.time_text[injected.time.position]);
-    if (injected.date.active) return only_types(state, injected.date_text[injected.date.position]);
+    if (injected.paste.active && state.block.length > 0) return injected.paste.position < state.block.length;
+    if (injected.time.active || injected.date.active) return true;
     const std::optional<platform::Keystroke> waiting = editor.machine.peek_key();
     if (!waiting) return false;
     if (*waiting == keys::tab_byte) return true;
@@ -147,8 +144,21 @@ Next dispatch_key(Editor& editor, platform::Keystroke keystroke) {
     return dispatch_character(editor, key.character);
 }
 
+namespace {
+
+// A byte of injected text is typed as itself, control characters among them: a paste gives
+// back what was copied. Only the CR that ends a row of the block is Enter. A DOS text is
+// refused 1Ah, which would end it at the next save.
+Next dispatch_injected(Editor& editor, std::uint8_t byte) {
+    if (byte == keys::enter_character) return enter_key(editor);
+    if (byte == end_of_file && editor.state.active.line_ends == LineEnds::cr_lf) return refuse_character(editor);
+    return type_character(editor, byte);
+}
+
+}  // namespace
+
 Next dispatch_key(Editor& editor, ObtainedKey key) {
-    if (key.injected) return dispatch_character(editor, platform::key_character(key.keystroke));
+    if (key.injected) return dispatch_injected(editor, platform::key_character(key.keystroke));
     return dispatch_key(editor, key.keystroke);
 }
 

@@ -49,29 +49,41 @@ TEST_F(MainLoopTest, an_injected_byte_is_typed_as_itself_and_never_read_as_a_key
     struct Case {
         const char* behaviour;
         std::uint8_t byte;
-        Next next;
+        LineEnds ends;
         std::string line;  // the first line afterwards
+        bool refused;      // with the refusal beep
     };
     const Case cases[] = {
         // The grey keys' E0h: typed from the keyboard it is a key code, injected it is alpha.
-        {"E0h", 0xE0, Next::redraw, "\xE0" "abc"},
-        {"a letter", 'x', Next::redraw, "xabc"},
-        {"FFh", 0xFF, Next::redraw, "\xFF" "abc"},
-        {"NUL is a control character", 0x00, Next::key_entry, "abc"},
-        {"Esc is a control character", 0x1B, Next::key_entry, "abc"},
+        {"E0h", 0xE0, LineEnds::cr_lf, "\xE0" "abc", false},
+        {"a letter", 'x', LineEnds::cr_lf, "xabc", false},
+        {"FFh", 0xFF, LineEnds::cr_lf, "\xFF" "abc", false},
+        // A control character copied from the text goes back in as it was: never a key's
+        // operation (Backspace, Tab's move, Esc), never dropped.
+        {"NUL", 0x00, LineEnds::cr_lf, std::string(1, '\0') + "abc", false},
+        {"the Backspace character", 0x08, LineEnds::cr_lf, "\x08" "abc", false},
+        {"a tab", 0x09, LineEnds::cr_lf, "\tabc", false},
+        {"a lone LF", 0x0A, LineEnds::cr_lf, "\nabc", false},
+        {"the Esc character", 0x1B, LineEnds::cr_lf, "\x1B" "abc", false},
+        {"the arrows of 1Fh", 0x1F, LineEnds::cr_lf, "\x1F" "abc", false},
+        // A DOS text ends at its first 1Ah when saved, so a pasted one would cut it there.
+        {"1Ah in a DOS text", 0x1A, LineEnds::cr_lf, "abc", true},
+        {"1Ah in a Linux text", 0x1A, LineEnds::lf, "\x1A" "abc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
         test_support::EditedDocument t;
         t.give_document("abc\r\nend");
+        t.editor.state.active.line_ends = c.ends;
         t.place({});
         t.editor.state.block.bytes[0] = c.byte;
         t.editor.state.block.length = 1;
         t.editor.state.injected.paste = {true, 0};
         const ObtainedKey key = obtain_keystroke(t.editor);
         EXPECT_TRUE(key.injected);
-        EXPECT_EQ(dispatch_key(t.editor, key), c.next);
+        EXPECT_EQ(dispatch_key(t.editor, key), c.refused ? Next::key_entry : Next::redraw);
         EXPECT_EQ(t.text(), c.line + "\r\nend\r\n");
+        EXPECT_EQ(t.tone_divisors().size(), c.refused ? 1U : 0U);
     }
 }
 
@@ -139,9 +151,9 @@ TEST_F(MainLoopTest, an_empty_paste_ends_and_the_keyboard_is_read) {
     EXPECT_FALSE(editor_.state.active.modified);
 }
 
-// The tab character that text brings (a paste) goes into the text as the byte 09h, as a file
-// holds it, in the split view too; the Tab key, Ctrl+I and a tab of the block that Alt+P
-// pastes move the cursor as before.
+// The tab character that text brings (a terminal's paste, the block that Alt+P pastes) goes
+// into the text as the byte 09h, as a file holds it, in the split view too; the Tab key and
+// Ctrl+I move the cursor.
 TEST(MainLoopTabs, a_tab_that_comes_as_text_goes_into_the_text_and_the_tab_key_only_moves) {
     struct Case {
         const char* behaviour;
@@ -163,7 +175,7 @@ TEST(MainLoopTabs, a_tab_that_comes_as_text_goes_into_the_text_and_the_tab_key_o
          "abc\r\nend\r\n", {3, 1}},
         {"the Tab key", keys::tab, false, {}, Next::redraw, "abc\r\nend\r\n", {2, 10}},
         {"Ctrl+I", 0x1709, false, {}, Next::redraw, "abc\r\nend\r\n", {2, 10}},
-        {"a tab of the block Alt+P pastes", 0x0009, true, {}, Next::redraw, "abc\r\nend\r\n", {2, 10}},
+        {"a tab of the block Alt+P pastes", 0x0009, true, {}, Next::redraw, "\tabc\r\nend\r\n", {2, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
