@@ -99,6 +99,7 @@ struct KillCase {
     const char* behaviour;
     bool hard_linked;         // a second name: the file is rewritten in place
     bool directory_writable;  // else the file is rewritten in place and its copy goes to the state directory
+    bool owned_by_another = false;  // the superuser's, writable by all: rewritten in place to keep its owner
 };
 
 // What the next start would find, seen by the user who saved.
@@ -125,7 +126,12 @@ protected:
         fs::create_directories(state_parent());
         test_support::write_host_file(drive() / "notes.txt", old_text);
         if (c.hard_linked) fs::create_hard_link(drive() / "notes.txt", drive() / "other.txt");
-        for (const fs::path& path : {drive() / "notes.txt", drive(), state_parent()}) test_support::give_to(path, who_);
+        for (const fs::path& path : {drive(), state_parent()}) test_support::give_to(path, who_);
+        if (c.owned_by_another) {
+            fs::permissions(drive() / "notes.txt", fs::perms(0666));
+        } else {
+            test_support::give_to(drive() / "notes.txt", who_);
+        }
         if (!c.directory_writable) fs::permissions(drive(), fs::perms(0555));
     }
     std::vector<std::string> probe() const {
@@ -173,9 +179,12 @@ TEST_F(SaveKilled, a_save_killed_at_any_system_call_leaves_a_whole_text_or_a_cop
         {"a hard-linked file rewritten in place", true, true},
         {"a file in a directory the user may not write, rewritten in place", false, false},
         {"a file replaced by a new one beside it", false, true},
+        {"a file of another owner, rewritten in place", false, true, true},
     };
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
+        // Only the superuser can give the saving user a file of another owner.
+        if (c.owned_by_another && !test_support::running_as_superuser()) continue;
         const fs::path log = scratch_path() / "trace.log";
         set_up(c);
         std::vector<std::string> traced = {strace->string(), "-qq", "-o", log.string(), "--"};
@@ -207,7 +216,7 @@ TEST_F(SaveKilled, a_save_killed_at_any_system_call_leaves_a_whole_text_or_a_cop
             if (!seen.file_old && !seen.file_new) ++torn;
         }
         // The kill between the write and the cut does tear a file rewritten in place.
-        if (c.hard_linked || !c.directory_writable) {
+        if (c.hard_linked || !c.directory_writable || c.owned_by_another) {
             EXPECT_GT(torn, 0);
         }
     }
