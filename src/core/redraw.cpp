@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <span>
 
 #include "core/box_glyphs.h"
@@ -54,7 +56,38 @@ struct Screen {
         cells[at] = character;
         cells[at + 1] = attribute;
     }
+
+    // The cells of `row` from `first` to `end` (exclusive) that lie on the screen, as many
+    // as `put` would write one by one: a row drawn in one go writes no cell more.
+    struct Run {
+        std::uint8_t* cells = nullptr;  // the first cell on the screen, or none
+        int first = 0;                  // its column
+        int end = 0;
+    };
+    Run run(int row, int first, int end) const {
+        if (row < 0 || row >= platform::screen_rows) return {};
+        const int from = std::max(first, 0);
+        const int to = std::min(end, platform::screen_columns);
+        if (from >= to) return {};
+        return {cells.data() + platform::cell_offset(row, from), from, to};
+    }
 };
+
+// Writes `count` cells of `character` in `attribute` from column `column` on, as far as the run reaches.
+void fill_run(const Screen::Run& run, int column, int count, std::uint8_t character, std::uint8_t attribute) {
+    const int from = std::max(column, run.first);
+    const int to = std::min(column + count, run.end);
+    if (run.cells == nullptr || from >= to) return;
+    std::uint8_t* cell = run.cells + static_cast<std::size_t>(from - run.first) * 2;
+    const std::array<std::uint8_t, 8> four_cells{character, attribute, character, attribute,
+                                                 character, attribute, character, attribute};
+    int k = from;
+    for (; k + 4 <= to; k += 4, cell += 8) std::memcpy(cell, four_cells.data(), four_cells.size());
+    for (; k < to; ++k, cell += 2) {
+        cell[0] = character;
+        cell[1] = attribute;
+    }
+}
 
 void draw_border_column(const EditorState& state, const Screen& screen) {
     const int column = state.windows.right_active ? right_window_border_column : 0;
@@ -98,9 +131,22 @@ void draw_line_number(Editor& editor, const Screen& screen) {
 }
 
 // `count` ruler positions from `scroll_column` + 1 onwards, from screen column `first`.
+// The characters come as ruler_character gives them, a number's digits worked out once for
+// each multiple of ten rather than once for each position.
 void draw_ruler_part(const Screen& screen, int first, int count, std::size_t scroll_column) {
+    std::array<std::uint8_t, 20> digits{};
+    std::size_t digit_count = 0;
+    std::size_t number = 0;
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t character = ruler_character(scroll_column + 1 + static_cast<std::size_t>(i));
+        const std::size_t position = scroll_column + 1 + static_cast<std::size_t>(i);
+        if (i == 0 || position % 10 == 0) {
+            number = position / 10;
+            digit_count = 0;
+            for (std::size_t n = number; n != 0; n /= 10) digits[digit_count++] = static_cast<std::uint8_t>('0' + n % 10);
+        }
+        const std::size_t digit_index = position % 10;
+        const std::uint8_t character =
+            number == 0 || digit_index >= digit_count ? ruler_tick : digits[digit_count - 1 - digit_index];
         screen.put(ruler_row, first + i, character, character == ruler_tick ? frame_attribute : ruler_digit_attribute);
     }
 }
@@ -127,7 +173,7 @@ void mark_cursor_column(Editor& editor, const Screen& screen) {
 
 void draw_margin_row(const EditorState& state, const Screen& screen) {
     screen.put(margin_row, 0, margin_end, frame_attribute);
-    for (int column = 1; column < last_column; ++column) screen.put(margin_row, column, margin_dot, frame_attribute);
+    fill_run(screen.run(margin_row, 1, last_column), 1, last_column - 1, margin_dot, frame_attribute);
     screen.put(margin_row, last_column, margin_end, frame_attribute);
 
     // Neither marker follows the split view's geometry: both stay where the single window has them.
@@ -148,23 +194,69 @@ std::span<const std::uint8_t> line_text(std::span<const std::uint8_t> text, cons
     return text.subspan(start, std::min<std::size_t>(text_length(text, entry), entry.length));
 }
 
+// Draws the characters at the start of `characters` (up to `count`) that show as themselves,
+// eight at a time, into `cells`, and returns how many: it stops before the first eight that
+// hold a control character, a CR or the end-of-file mark among them, and leaves those to be
+// drawn one by one. A line of text is mostly such characters.
+std::size_t draw_plain_characters(const std::uint8_t* characters, std::size_t count, std::uint8_t* cells,
+                                  std::uint8_t colour) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    // Every second byte of a word of four cells: the attributes.
+    const std::uint64_t attributes = 0x0100010001000100u * colour;
+    // Spreads four bytes into the low bytes of four 16-bit lanes.
+    const auto spread = [](std::uint64_t four) {
+        four = (four | (four << 16)) & 0x0000FFFF0000FFFFu;
+        return (four | (four << 8)) & 0x00FF00FF00FF00FFu;
+    };
+    std::size_t done = 0;
+    for (; done + 8 <= count; done += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, characters + done, sizeof word);
+        // A byte below the end-of-file mark's successor (CR and every control character among them).
+        if (((word - ones * (end_of_file + 1)) & ~word & high_bits) != 0) break;
+        const std::uint64_t low = spread(word & 0xFFFFFFFFu) | attributes;
+        const std::uint64_t high = spread(word >> 32) | attributes;
+        std::memcpy(cells + done * 2, &low, sizeof low);
+        std::memcpy(cells + done * 2 + 8, &high, sizeof high);
+    }
+    return done;
+}
+
 // One text row of the window: document line `line`'s characters from the scroll column.
 void draw_text_row(std::span<const std::uint8_t> text, const WindowRecord& record, std::size_t line,
                    const Screen& screen, int row, int first_column, int width, std::uint8_t colour) {
+    const Screen::Run cells = screen.run(row, first_column, first_column + width);
+    // Every cell of the window's row is on the screen (as in every window there is), or the
+    // row is drawn cell by cell, each cell off the screen left out.
+    const bool whole = cells.cells != nullptr && cells.first == first_column && cells.end == first_column + width;
     int column = 0;
     if (line < record.line_count && record.index != nullptr) {
         const std::span<const std::uint8_t> characters = line_text(text, record.index[line]);
         if (record.scroll_column < characters.size()) {
-            for (std::size_t at = record.scroll_column; column < width && at < characters.size(); ++at) {
-                const std::uint8_t byte = characters[at];
-                // A CR inside a line's text ends the row as well.
-                if (byte == carriage_return) break;
-                screen.put(row, first_column + column++, byte < end_of_file ? shown_as_space : byte, colour);
-                if (byte == end_of_file) break;
+            const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(std::max(width, 0)),
+                                                            characters.size() - record.scroll_column);
+            const std::uint8_t* const from = characters.data() + record.scroll_column;
+            // A CR inside a line's text ends the row as well; the end-of-file mark is the
+            // last character shown.
+            std::size_t count = whole ? draw_plain_characters(from, shown, cells.cells, colour) : 0;
+            column = static_cast<int>(count);
+            while (count < shown && from[count] != carriage_return && from[count] != end_of_file) ++count;
+            if (count < shown && from[count] == end_of_file) ++count;
+            for (std::size_t at = static_cast<std::size_t>(column); at < count; ++at) {
+                const std::uint8_t character = from[at] < end_of_file ? shown_as_space : from[at];
+                if (whole) {
+                    cells.cells[at * 2] = character;
+                    cells.cells[at * 2 + 1] = colour;
+                } else {
+                    screen.put(row, first_column + static_cast<int>(at), character, colour);
+                }
             }
+            column = static_cast<int>(count);
         }
     }
-    for (; column < width; ++column) screen.put(row, first_column + column, blank_cell, colour);
+    fill_run(cells, first_column + column, width - column, blank_cell, colour);
 }
 
 void draw_text_rows(Editor& editor, const Screen& screen) {

@@ -79,9 +79,11 @@ bool store_has_room(const CurrentLine& at, std::uint32_t growth) {
 // Every line from `first` on moves by `delta` bytes. The results stay below the byte
 // count, which the callers keep within the 65536 bytes a 16-bit offset can address.
 void shift_offsets(WindowRecord& record, std::uint32_t first, std::int32_t delta) {
-    for (std::uint32_t i = first; i < record.line_count; ++i) {
-        record.index[i].offset = static_cast<std::uint16_t>(record.index[i].offset + delta);
-    }
+    // Taken out of the record first, so that the loop over the entries runs on its own.
+    LineEntry* const index = record.index;
+    const std::uint32_t count = record.line_count;
+    const auto by = static_cast<std::uint16_t>(delta);
+    for (std::uint32_t i = first; i < count; ++i) index[i].offset = static_cast<std::uint16_t>(index[i].offset + by);
 }
 
 // Opens a gap of `gap` bytes at `offset`: the `tail` bytes from there move up.

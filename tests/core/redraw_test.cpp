@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/main_loop.h"
 #include "core/status_line.h"
+#include "document/line_index.h"
+#include "platform/control_characters.h"
 #include "platform/keyboard_layout.h"
 #include "support/test_editor.h"
 
@@ -432,6 +437,107 @@ TEST_F(RedrawTest, split_view_draws_only_the_active_window) {
         EXPECT_EQ(t.machine.text(2, kept, 38), std::string(38, 'x'));
         EXPECT_EQ(t.machine.character(2, 39), 'x');
         EXPECT_EQ(t.machine.character(2, 40), right ? 0xB3 : 'x') << "only the active window's border";
+    }
+}
+
+// The text rows and the ruler as drawn cell by cell, each character looked up on its own:
+// what the redraw must still leave on the screen, however it writes the cells.
+struct DrawnCell {
+    std::uint8_t character;
+    std::uint8_t attribute;
+    friend bool operator==(const DrawnCell&, const DrawnCell&) = default;
+};
+
+DrawnCell expected_text_cell(std::span<const std::uint8_t> text, const WindowRecord& record, std::size_t line,
+                             int column, std::uint8_t colour) {
+    if (line < record.line_count) {
+        const LineEntry& entry = record.index[line];
+        if (entry.offset < text.size()) {
+            const std::size_t length = entry.offset + std::size_t{entry.length} > text.size()
+                                           ? text.size() - entry.offset
+                                           : std::min<std::size_t>(entry.length, text_length(text, entry));
+            for (std::size_t at = record.scroll_column, shown = 0; at < length; ++at, ++shown) {
+                const std::uint8_t byte = text[entry.offset + at];
+                if (byte == platform::carriage_return) break;
+                if (shown == static_cast<std::size_t>(column)) return {byte < platform::end_of_file ? std::uint8_t{' '} : byte, colour};
+                if (byte == platform::end_of_file) break;
+            }
+        }
+    }
+    return {0x00, colour};
+}
+
+TEST_F(RedrawTest, random_documents_and_views_draw_the_cells_each_character_gives) {
+    std::mt19937 random(2027);
+    // Mostly plain characters, with CR, LF, the end-of-file mark, control characters and
+    // bytes above 7Fh among them, so that every eight characters may hold one.
+    auto random_byte = [&]() -> char {
+        switch (random() % 40) {
+            case 0: return '\r';
+            case 1: return '\n';
+            case 2: return '\x1A';
+            case 3: return static_cast<char>(random() % 0x20);
+            case 4: return static_cast<char>(0x80 + random() % 0x80);
+            default: return static_cast<char>('!' + random() % 90);
+        }
+    };
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        std::string document;
+        const int lines = 1 + static_cast<int>(random() % 40);
+        for (int line = 0; line < lines; ++line) {
+            const std::size_t length = random() % 4 == 0 ? random() % 300 : random() % 90;
+            for (std::size_t i = 0; i < length; ++i) document += random_byte();
+            document += random() % 5 == 0 ? "\r" : "\r\n";
+        }
+        t.give_document(document);
+        EditorState& state = t.editor.state;
+        const int view = static_cast<int>(random() % 3);
+        if (view == 0) single_window();
+        else split_view(view == 2);
+        state.active.top_line = static_cast<std::uint16_t>(random() % (state.active.line_count + 2));
+        state.active.scroll_column = static_cast<std::uint16_t>(random() % 4 == 0 ? random() % 260 : random() % 12);
+        state.config.screen_colour = static_cast<std::uint8_t>(random());
+        const WindowGeometry& g = state.windows.geometry;
+        set_cursor(static_cast<std::uint8_t>(2 + random() % 20),
+                   static_cast<std::uint8_t>(g.first_cursor_column + random() % g.window_text_width));
+        for (int row = 0; row < platform::screen_rows; ++row) {
+            for (int column = 0; column < platform::screen_columns; ++column) {
+                t.machine.video().set_cell(row, column, {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())});
+            }
+        }
+        redraw(t.editor);
+
+        const std::span<const std::uint8_t> text = document_text(t.editor.machine, state.active);
+        for (int k = 0; k < 20; ++k) {
+            for (int column = 0; column < g.window_text_width; ++column) {
+                const DrawnCell expected = expected_text_cell(text, state.active, std::size_t{state.active.top_line} + k,
+                                                              column, state.config.screen_colour);
+                const DrawnCell drawn{t.machine.character(2 + k, g.first_cursor_column + column),
+                                      t.machine.attribute(2 + k, g.first_cursor_column + column)};
+                ASSERT_EQ(drawn, expected) << "row " << k << ", column " << column;
+            }
+        }
+        const std::uint8_t cursor_column = t.machine.video().cursor_position().column;
+        for (int column = 1; column < 79; ++column) {
+            const bool right = state.windows.split_view && column >= right_window_first_column;
+            if (state.windows.split_view && column > split_window_width && !right) continue;
+            const int first = right ? right_window_first_column : 1;
+            const std::size_t scroll = state.windows.split_view && right != state.windows.right_active
+                                           ? (right ? state.windows.right_record : state.windows.left_record).scroll_column
+                                           : state.active.scroll_column;
+            const std::uint8_t character = ruler_character(scroll + 1 + static_cast<std::size_t>(column - first));
+            std::uint8_t attribute = character == tick ? 0x01 : 0x0E;
+            if (column == cursor_column) attribute |= 0x70;
+            ASSERT_EQ(t.machine.character(1, column), character) << "ruler column " << column;
+            ASSERT_EQ(t.machine.attribute(1, column), attribute) << "ruler column " << column;
+        }
+        for (int column = 1; column < 79; ++column) {
+            const std::uint8_t character = t.machine.character(0, column);
+            if (character == 0x1F) continue;  // a margin marker
+            ASSERT_EQ(character, 0xFA) << "margin row column " << column;
+            ASSERT_EQ(t.machine.attribute(0, column), 0x01) << "margin row column " << column;
+        }
     }
 }
 

@@ -22,22 +22,36 @@ constexpr std::array<int, 7> fatal_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGA
 
 // A copy made ready at a wait for a key. Its memory stays from one wait to the next: the
 // text is copied over the last one's, and the places are made again only when they change.
+// The text lies in two parts, its first `front` bytes at the start of `room` and its last
+// `back` bytes at the end, with the free room between them where the last change was: the
+// next change near it moves only the bytes between the two places, not the text after it.
 struct ReadyCopy {
     std::string what;
     std::vector<std::filesystem::path> place_paths;
     std::vector<CopyName> places;
-    std::vector<std::uint8_t> held;
+    std::vector<std::uint8_t> room;
+    std::size_t front = 0;
+    std::size_t back = 0;
     FileEncoding encoding;
+
+    std::span<const std::uint8_t> first_part() const { return std::span(room).first(front); }
+    std::span<const std::uint8_t> last_part() const { return std::span(room).last(back); }
+    // Puts the two parts together at the start of the room: the crash does it, once.
+    std::span<const std::uint8_t> joined() {
+        if (back > 0) std::memmove(room.data() + front, room.data() + room.size() - back, back);
+        return std::span(room).first(front + back);
+    }
 };
 
-// Compared a block at a time, so that a long common part costs little.
-constexpr std::size_t compared_block = 256;
+// Compared in large blocks first, so that a long common part costs few calls, and then in
+// smaller ones inside the first block that differs, down to the byte.
+constexpr std::array<std::size_t, 3> compared_blocks{8192, 512, 32};
 
 std::size_t common_prefix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
     const std::size_t size = std::min(a.size(), b.size());
     std::size_t same = 0;
-    while (same + compared_block <= size && std::memcmp(a.data() + same, b.data() + same, compared_block) == 0) {
-        same += compared_block;
+    for (const std::size_t block : compared_blocks) {
+        while (same + block <= size && std::memcmp(a.data() + same, b.data() + same, block) == 0) same += block;
     }
     while (same < size && a[same] == b[same]) ++same;
     return same;
@@ -46,29 +60,55 @@ std::size_t common_prefix(std::span<const std::uint8_t> a, std::span<const std::
 std::size_t common_suffix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
     const std::size_t size = std::min(a.size(), b.size());
     std::size_t same = 0;
-    while (same + compared_block <= size && std::memcmp(a.data() + a.size() - same - compared_block,
-                                                        b.data() + b.size() - same - compared_block,
-                                                        compared_block) == 0) {
-        same += compared_block;
+    for (const std::size_t block : compared_blocks) {
+        while (same + block <= size &&
+               std::memcmp(a.data() + a.size() - same - block, b.data() + b.size() - same - block, block) == 0) {
+            same += block;
+        }
     }
     while (same < size && a[a.size() - 1 - same] == b[b.size() - 1 - same]) ++same;
     return same;
 }
 
-// Makes `kept` hold `text`, writing only what differs: what both begin with stays, what
-// both end with is moved where it now lies, and only the part between is copied. A key
-// changes a few bytes, so the copy made at each wait writes a few bytes, not the document.
-void copy_changes(std::vector<std::uint8_t>& kept, std::span<const std::uint8_t> text) {
-    const std::size_t old_size = kept.size();
-    const std::size_t prefix = common_prefix(kept, text);
-    const std::size_t suffix = common_suffix(std::span(kept).subspan(prefix), text.subspan(prefix));
-    if (text.size() > old_size) kept.resize(text.size());
-    if (suffix > 0 && text.size() != old_size) {
-        std::memmove(kept.data() + text.size() - suffix, kept.data() + old_size - suffix, suffix);
+// Makes `kept` hold `text`, writing only what differs: what both begin with and what both
+// end with stay, and only the part between is copied, into the free room. A key changes a
+// few bytes near the last change, so the copy made at each wait moves and writes a few
+// bytes, not the document.
+void copy_changes(ReadyCopy& kept, std::span<const std::uint8_t> text) {
+    if (kept.room.size() < text.size()) {
+        // More room, with the two parts at its ends as before.
+        std::vector<std::uint8_t> room(text.size() + text.size() / 2 + 4096);
+        std::copy(kept.room.begin(), kept.room.begin() + static_cast<std::ptrdiff_t>(kept.front), room.begin());
+        std::copy(kept.room.end() - static_cast<std::ptrdiff_t>(kept.back), kept.room.end(),
+                  room.end() - static_cast<std::ptrdiff_t>(kept.back));
+        kept.room.swap(room);
     }
-    if (text.size() < old_size) kept.resize(text.size());
+    const std::size_t old_size = kept.front + kept.back;
+    const std::span<const std::uint8_t> first = kept.first_part();
+    const std::span<const std::uint8_t> last = kept.last_part();
+    // What both begin with: through the first part, and on into the last one.
+    std::size_t prefix = common_prefix(first, text);
+    if (prefix == kept.front) prefix += common_prefix(last, text.subspan(prefix));
+    // What both end with after that: through the last part, and on into the first one.
+    const std::size_t limit = std::min(old_size, text.size()) - prefix;
+    std::size_t suffix = common_suffix(last.last(std::min(kept.back, limit)), text.subspan(prefix));
+    if (suffix == kept.back && suffix < limit) {
+        suffix += common_suffix(first.subspan(prefix), text.subspan(prefix, text.size() - prefix - suffix));
+    }
+
+    std::uint8_t* const room = kept.room.data();
+    const std::size_t end = kept.room.size();
+    if (prefix > kept.front) {
+        // The start of the last part joins the first one.
+        std::memmove(room + kept.front, room + end - kept.back, prefix - kept.front);
+    } else if (suffix > kept.back) {
+        // The end of the first part joins the last one.
+        std::memmove(room + end - suffix, room + old_size - suffix, suffix - kept.back);
+    }
     const std::size_t middle = text.size() - prefix - suffix;
-    if (middle > 0) std::memcpy(kept.data() + prefix, text.data() + prefix, middle);
+    if (middle > 0) std::memcpy(room + prefix, text.data() + prefix, middle);
+    kept.front = text.size() - suffix;
+    kept.back = suffix;
 }
 
 }  // namespace
@@ -121,8 +161,9 @@ void CrashRescue::Plan::run(int signal) {
     if (ready.empty()) say({copy_report::start, cause, copy_report::nothing_unsaved, "\n"});
     for (ReadyCopy& copy : ready) {
         say({copy_report::start, cause, copy_report::changes_to, copy.what});
-        const std::span<std::uint8_t> room = std::span(file_bytes[slot]).first(file_room(copy.held.size()));
-        const std::span<const std::uint8_t> bytes = room.first(copy.encoding.encode(copy.held, copy.encoding.form, room));
+        const std::span<const std::uint8_t> held = copy.joined();
+        const std::span<std::uint8_t> room = std::span(file_bytes[slot]).first(file_room(held.size()));
+        const std::span<const std::uint8_t> bytes = room.first(copy.encoding.encode(held, copy.encoding.form, room));
         bool saved = false;
         for (CopyName& place : copy.places) {
             if (write_exclusive_copy(place, bytes)) {
@@ -181,7 +222,7 @@ void CrashRescue::add_copy(const Copy& copy) {
         for (const std::filesystem::path& place : copy.places) kept.places.emplace_back(place);
         kept.place_paths = copy.places;
     }
-    copy_changes(kept.held, copy.held);
+    copy_changes(kept, copy.held);
     kept.encoding = copy.encoding;
     std::vector<std::uint8_t>& file_bytes = plan.file_bytes[next];
     if (file_bytes.size() < file_room(copy.held.size())) file_bytes.resize(file_room(copy.held.size()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/screen_cells.h"
 #include "platform/terminal/screen_view.h"
@@ -14,6 +15,25 @@ namespace {
 
 // The terminal's rows that show the screen's: all 25 of them, or as many as it has.
 int rows_for(TerminalSize size) { return std::clamp(size.rows, 1, screen_rows); }
+
+// Whether two rows or more of `screen` differ from what `shown` holds in their place and are
+// shown as they are in some other row: a scroll puts two such rows in place at the least,
+// so with fewer there is none to look for. Compared byte by byte, which costs little when
+// few rows changed (a typed key), and stops at the second such row.
+bool two_changed_rows_shown_elsewhere(const std::uint8_t* screen, const std::uint8_t* shown, int rows) {
+    int found = 0;
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* const now = screen + cell_offset(row, 0);
+        if (std::memcmp(now, shown + cell_offset(row, 0), row_bytes) == 0) continue;
+        for (int other = 0; other < rows; ++other) {
+            if (other != row && std::memcmp(now, shown + cell_offset(other, 0), row_bytes) == 0) {
+                if (++found == 2) return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -102,7 +122,7 @@ void ScreenWriter::update(std::span<const std::uint8_t, screen_bytes> screen, Cu
                           CursorStyle style) {
     screen_ = screen.data();
     if (clear_pending_) clear_screen(screen);
-    else scroll_rows(screen);
+    else if (two_changed_rows_shown_elsewhere(screen.data(), shown_.data(), rows_)) scroll_rows(screen);
     std::array<bool, screen_rows> changed{};
     for (int row = 0; row < rows_; ++row) changed[static_cast<std::size_t>(row)] = shift_if_moved(row, screen);
     // The cells are written one colour at a time, the colour already set first: each change

@@ -155,35 +155,44 @@ TEST_F(CrashRescueTest, a_crash_writes_the_text_as_it_stood_when_kept_in_its_fil
 
 // Each wait keeps the text over the one kept two waits before (the sets take turns): after
 // any run of changes, of any size and at any place, the copy holds the last text exactly.
+// The copy keeps its free room where the last change was: the changes come now near the
+// last one, now anywhere, in a short text and in one of 40,000 bytes.
 TEST_F(CrashRescueTest, the_copy_holds_the_last_text_kept_after_every_kind_of_change) {
-    std::vector<std::vector<std::uint8_t>> texts{bytes_of(""), bytes_of("a"), bytes_of("")};
-    std::mt19937 random(22);
-    std::vector<std::uint8_t> text;
-    for (int change = 0; change < 300; ++change) {
-        const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
-        const std::size_t count = random() % 3 == 0 ? random() % 700 : random() % 4;
-        if (random() % 2 == 0) {
-            // A run of the same byte, as blanks are, so that what is moved matches what stays.
-            const auto byte = static_cast<std::uint8_t>(random() % 3 == 0 ? ' ' : 'a' + random() % 4);
-            text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), count, byte);
-        } else {
-            const std::size_t end = std::min(text.size(), at + count);
-            text.erase(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end));
+    for (const std::size_t start_size : {std::size_t{0}, std::size_t{40000}}) {
+        SCOPED_TRACE(start_size);
+        std::mt19937 random(22);
+        std::vector<std::uint8_t> text(start_size);
+        for (std::uint8_t& byte : text) byte = static_cast<std::uint8_t>('a' + random() % 4);
+        std::vector<std::vector<std::uint8_t>> texts{bytes_of(""), bytes_of("a"), bytes_of(""), text};
+        std::size_t last_at = 0;
+        for (int change = 0; change < 300; ++change) {
+            const std::size_t near = std::min(text.size(), last_at + random() % 3);
+            const std::size_t at = text.empty() ? 0 : random() % 2 == 0 ? near : random() % (text.size() + 1);
+            last_at = at;
+            const std::size_t count = random() % 3 == 0 ? random() % 700 : random() % 4;
+            if (random() % 2 == 0) {
+                // A run of the same byte, as blanks are, so that what is moved matches what stays.
+                const auto byte = static_cast<std::uint8_t>(random() % 3 == 0 ? ' ' : 'a' + random() % 4);
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), count, byte);
+            } else {
+                const std::size_t end = std::min(text.size(), at + count);
+                text.erase(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end));
+            }
+            texts.push_back(text);
         }
-        texts.push_back(text);
-    }
-    for (const std::size_t last : {texts.size(), std::size_t{2}, std::size_t{3}, texts.size() - 1}) {
-        SCOPED_TRACE(last);
-        fs::remove(at("a.txt.save"));
-        EXPECT_EXIT(
-            {
-                CrashRescue rescue(nullptr);
-                for (std::size_t i = 0; i < last; ++i) rescue.keep({{"A.TXT", {at("a.txt.save")}, texts[i], as_they_are}});
-                ::raise(SIGSEGV);
-            },
-            ::testing::ExitedWithCode(1), "saved in");
-        const std::vector<std::uint8_t>& expected = texts[last - 1];
-        EXPECT_EQ(read_host_file(at("a.txt.save")), std::string(expected.begin(), expected.end()));
+        for (const std::size_t last : {texts.size(), std::size_t{2}, std::size_t{3}, texts.size() - 1}) {
+            SCOPED_TRACE(last);
+            fs::remove(at("a.txt.save"));
+            EXPECT_EXIT(
+                {
+                    CrashRescue rescue(nullptr);
+                    for (std::size_t i = 0; i < last; ++i) rescue.keep({{"A.TXT", {at("a.txt.save")}, texts[i], as_they_are}});
+                    ::raise(SIGSEGV);
+                },
+                ::testing::ExitedWithCode(1), "saved in");
+            const std::vector<std::uint8_t>& expected = texts[last - 1];
+            EXPECT_EQ(read_host_file(at("a.txt.save")), std::string(expected.begin(), expected.end()));
+        }
     }
 }
 

@@ -229,6 +229,22 @@ TEST(ScreenWriter, a_line_feed_that_only_moves_down_scrolls_and_moves_where_the_
     }
 }
 
+// A scroll pays once it puts two changed rows in place: the last `moved` text rows take the
+// rows below them, and a new line comes in at the bottom.
+TEST(ScreenWriter, a_scroll_is_sent_for_two_changed_rows_shown_elsewhere_and_not_for_one) {
+    for (const int moved : {1, 2, 3}) {
+        SCOPED_TRACE(moved);
+        Step step{edit_screen(1), edit_screen(1), {21, 1}};
+        const Video::ScreenMemory next = edit_screen(2);
+        const int top = 21 - moved;
+        std::copy_n(next.begin() + static_cast<std::ptrdiff_t>(cell_offset(top, 0)), 160 * (moved + 1),
+                    step.after.begin() + static_cast<std::ptrdiff_t>(cell_offset(top, 0)));
+        const std::string bytes = bytes_for(xterm_256(), step);
+        const std::string region = "\033[" + std::to_string(top + 1) + ";22r";
+        EXPECT_EQ(bytes.find(region) != std::string::npos, moved >= 2) << bytes;
+    }
+}
+
 TEST(ScreenWriter, a_page_of_new_lines_costs_less_than_rewriting_every_cell) {
     const std::string bytes = bytes_for(xterm_256(), paged_down());
     // Twenty rows of 80 cells; the lines differ from the old ones in a digit or two.
