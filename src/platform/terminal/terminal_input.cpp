@@ -79,9 +79,16 @@ TerminalInput::~TerminalInput() {
 }
 
 void TerminalInput::poll() {
+    taken_since_poll_ = 0;
     read_signals();
     read_input();
     expire_if_due(Clock::now());
+}
+
+bool TerminalInput::poll_if_due() {
+    if (!queue_.empty() && taken_since_poll_ < keys_between_looks) return false;
+    poll();
+    return true;
 }
 
 TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadline) {
@@ -126,6 +133,7 @@ std::optional<Keystroke> TerminalInput::pop() {
     if (queue_.empty()) return std::nullopt;
     const Keystroke key = queue_.front();
     queue_.pop_front();
+    ++taken_since_poll_;
     return key;
 }
 

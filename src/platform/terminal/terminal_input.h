@@ -22,6 +22,8 @@ namespace wup::platform {
 class TerminalInput {
 public:
     using Clock = std::chrono::steady_clock;
+    // Keys taken from the queue between two reads of the terminal while keys wait.
+    static constexpr std::size_t keys_between_looks = 256;
 
     // `input_fd` is read without blocking; `decoder` knows the terminal's sequences. Blocks
     // SIGWINCH, SIGTSTP, SIGCONT and the ending signals for the calling thread while the
@@ -33,6 +35,10 @@ public:
 
     // Takes every byte that has arrived, without waiting.
     void poll();
+    // Polls only when it is due: when no key waits, or once keys_between_looks keys have been
+    // taken since the terminal was last read, so that a signal or a resize is heard however
+    // long the queue, and a paste's keys cost no read each. True when it polled.
+    bool poll_if_due();
     // Waits until a keystroke is added to the queue (the keys already waiting there do not
     // end the wait), a resize happened, a stop was asked or the program was continued, the
     // session ended or `deadline` passes (no deadline: wait as long as it takes). Sleeps in
@@ -79,6 +85,7 @@ private:
     sigset_t blocked_here_{};  // the signals this object blocked, unblocked again by the destructor
     KeyDecoder decoder_;
     std::deque<Keystroke> queue_;
+    std::size_t taken_since_poll_ = 0;
     // When the last byte came while the decoder waits for the rest of a sequence.
     std::optional<Clock::time_point> pending_since_;
     bool resized_ = false;          // for take_resize

@@ -327,10 +327,12 @@ TerminalMachine::~TerminalMachine() {
     }
 }
 
+// A key already queued is taken without reading the terminal, but for a look now and then
+// that hears a signal or a resize while a long paste is typed.
 Keystroke TerminalMachine::wait_key() {
     Session& session = *session_;
     for (;;) {
-        session.take_input();
+        if (session.input.poll_if_due()) session.take_events();
         if (const auto key = session.input.pop()) return *key;
         // The terminal went away: no key will ever come.
         if (session.input.closed()) throw HostEnded{0};
