@@ -79,8 +79,12 @@ bool store_has_room(const CurrentLine& at, std::uint32_t growth) {
 // Every line from `first` on moves by `delta` bytes. The results stay below the byte
 // count, which the callers keep within the 65536 bytes a 16-bit offset can address.
 void shift_offsets(WindowRecord& record, std::uint32_t first, std::int32_t delta) {
-    for (std::uint32_t i = first; i < record.line_count; ++i) {
-        record.index[i].offset = static_cast<std::uint16_t>(record.index[i].offset + delta);
+    // Read once: an entry written could otherwise be the count itself, for all the compiler
+    // knows, and the loop could not run over several entries at a time.
+    LineEntry* const index = record.index;
+    const std::uint32_t count = record.line_count;
+    for (std::uint32_t i = first; i < count; ++i) {
+        index[i].offset = static_cast<std::uint16_t>(index[i].offset + delta);
     }
 }
 

@@ -138,6 +138,32 @@ TEST_F(TerminalInputTest, waiting_keys_are_taken_without_a_read_each_but_a_look_
     EXPECT_TRUE(input.poll_if_due());
 }
 
+// A paste and the keys typed after it, as one burst or arriving in two pieces split at any
+// byte, give the same keys in the same order, however they are taken.
+TEST_F(TerminalInputTest, a_burst_gives_the_same_keys_in_order_wherever_it_is_split) {
+    const std::string burst = "\x1b[200~ab\r\ncd\x1b[201~\x1b[Ax\x1bx";
+    const std::vector<Keystroke> expected = {0x1E61, 0x3062, keys::enter, 0x2E63, 0x2064, keys::up, x_key, 0x2D00};
+    for (std::size_t split = 0; split < burst.size(); ++split) {
+        SCOPED_TRACE(split);
+        TerminalInput input(read_end_, KeyDecoder{});
+        std::vector<Keystroke> taken;
+        const auto take_waiting = [&] {
+            while (input.queued() > 0) {
+                input.poll_if_due();
+                taken.push_back(*input.pop());
+            }
+        };
+        type(burst.substr(0, split));
+        input.poll();
+        // Some keys of the first piece are taken before the rest arrives.
+        if (input.queued() > 0) taken.push_back(*input.pop());
+        type(burst.substr(split));
+        ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+        take_waiting();
+        EXPECT_EQ(taken, expected);
+    }
+}
+
 TEST_F(TerminalInputTest, a_key_is_taken_out_only_from_the_place_given_on) {
     const Keystroke ctrl_c = KeyDecoder::keystroke_for_byte(0x03);
     struct Case {
