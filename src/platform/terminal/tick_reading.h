@@ -1,9 +1,10 @@
-// The BIOS tick count as the editor asks for it, twice for every key it takes. Reading the
-// host's monotonic clock costs more than the rest of a typed key's bookkeeping, so the count
-// last read is given again while the kernel's coarse clock, which moves on at each of the
-// kernel's own ticks (a few milliseconds apart, against 55 for a BIOS tick), stands still. A
-// count given so is at most one kernel tick late, and never goes back. After every wait
-// the count is read anew, so that a wait for a tick ends with that tick read.
+// The BIOS tick count as the editor asks for it, twice for every key it takes. A reading of
+// the host's monotonic clock costs a good share of what a pasted key costs, so the count last
+// read is given again while the kernel's coarse clock, which moves on at each of the kernel's
+// own ticks (a few milliseconds apart, against 55 for a BIOS tick) and costs far less to
+// read, stands still. A count given so is at most one kernel tick late, and never goes back.
+// The machine forgets the count after every wait, so that a wait for a tick ends with that
+// tick read.
 #pragma once
 
 #include <cstdint>
