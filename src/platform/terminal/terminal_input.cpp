@@ -85,12 +85,6 @@ void TerminalInput::poll() {
     expire_if_due(Clock::now());
 }
 
-bool TerminalInput::poll_if_due() {
-    if (!queue_.empty() && taken_since_poll_ < keys_between_looks) return false;
-    poll();
-    return true;
-}
-
 TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadline) {
     const std::size_t waiting_before = queue_.size();
     for (;;) {
@@ -122,19 +116,6 @@ TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadli
             closed_ = true;
         }
     }
-}
-
-std::optional<Keystroke> TerminalInput::front() const {
-    if (queue_.empty()) return std::nullopt;
-    return queue_.front();
-}
-
-std::optional<Keystroke> TerminalInput::pop() {
-    if (queue_.empty()) return std::nullopt;
-    const Keystroke key = queue_.front();
-    queue_.pop_front();
-    ++taken_since_poll_;
-    return key;
 }
 
 bool TerminalInput::remove_from(std::size_t first, Keystroke key) {

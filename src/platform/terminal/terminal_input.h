@@ -38,7 +38,11 @@ public:
     // Polls only when it is due: when no key waits, or once keys_between_looks keys have been
     // taken since the terminal was last read, so that a signal or a resize is heard however
     // long the queue, and a paste's keys cost no read each. True when it polled.
-    bool poll_if_due();
+    bool poll_if_due() {
+        if (!queue_.empty() && taken_since_poll_ < keys_between_looks) return false;
+        poll();
+        return true;
+    }
     // Waits until a keystroke is added to the queue (the keys already waiting there do not
     // end the wait), a resize happened, a stop was asked or the program was continued, the
     // session ended or `deadline` passes (no deadline: wait as long as it takes). Sleeps in
@@ -49,8 +53,17 @@ public:
     enum class Event { key, resized, job_control, timeout, closed, ended };
     Event wait(std::optional<Clock::time_point> deadline);
 
-    std::optional<Keystroke> front() const;
-    std::optional<Keystroke> pop();
+    std::optional<Keystroke> front() const {
+        if (queue_.empty()) return std::nullopt;
+        return queue_.front();
+    }
+    std::optional<Keystroke> pop() {
+        if (queue_.empty()) return std::nullopt;
+        const Keystroke key = queue_.front();
+        queue_.pop_front();
+        ++taken_since_poll_;
+        return key;
+    }
     // How many keys wait in the queue, and whether it has room for no more.
     std::size_t queued() const { return queue_.size(); }
     bool full() const { return queue_.size() >= queue_limit; }
