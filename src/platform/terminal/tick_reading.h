@@ -8,30 +8,38 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <utility>
+
+#include <time.h>
 
 #include "platform/terminal/host_clock.h"
 
 namespace wup::platform {
 
+// The kernel's coarse monotonic clock, in nanoseconds; nothing where the host has none.
+inline std::optional<std::int64_t> kernel_coarse_clock() {
+    timespec now{};
+    if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return std::nullopt;
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 class TickReading {
 public:
-    // The coarse clock's reading, in nanoseconds; nothing where the host has no such clock.
-    using CoarseClock = std::function<std::optional<std::int64_t>()>;
-    static std::optional<std::int64_t> kernel_coarse_clock();
+    explicit TickReading(const HostClock& clock) : clock_(clock) {}
 
-    explicit TickReading(const HostClock& clock, CoarseClock coarse = kernel_coarse_clock)
-        : clock_(clock), coarse_(std::move(coarse)) {}
-
-    std::uint32_t ticks();
+    // The count, given the coarse clock's reading now.
+    std::uint32_t ticks(std::optional<std::int64_t> coarse_now) {
+        if (coarse_now && read_at_ == coarse_now) return count_;
+        count_ = clock_.ticks();
+        read_at_ = coarse_now;
+        return count_;
+    }
+    std::uint32_t ticks() { return ticks(kernel_coarse_clock()); }
     // The next ticks() reads the clock, whatever the coarse clock says.
     void forget() { read_at_.reset(); }
 
 private:
     const HostClock& clock_;
-    CoarseClock coarse_;
     std::optional<std::int64_t> read_at_;  // the coarse clock when the count was last read
     std::uint32_t count_ = 0;
 };
