@@ -114,11 +114,37 @@ Keystroke KeyDecoder::keystroke_for_byte(std::uint8_t byte) {
 Keystroke KeyDecoder::alt_keystroke_for_byte(std::uint8_t byte) { return alt_form(keystroke_for_byte(byte)); }
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<Keystroke>& out) {
-    for (const char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (pasting_ && stage_ == Stage::ground && paste_end_seen_ == 0) {
+            at = paste_plain_text(bytes, at, out);
+            if (at == bytes.size()) break;
+        }
+        const auto byte = static_cast<std::uint8_t>(bytes[at++]);
         while (!take(byte, out)) {
         }
     }
+}
+
+// The bulk of a paste is printable ASCII and line ends, taken here in one loop with the keys
+// paste_text gives them; anything else is left to take().
+std::size_t KeyDecoder::paste_plain_text(std::string_view bytes, std::size_t at, std::vector<Keystroke>& out) {
+    for (; at < bytes.size(); ++at) {
+        const auto byte = static_cast<std::uint8_t>(bytes[at]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out.push_back(byte_keys_[byte]);
+            paste_after_cr_ = false;
+        } else if (byte == '\r') {
+            out.push_back(keys::enter);
+            paste_after_cr_ = true;
+        } else if (byte == '\n') {
+            if (!paste_after_cr_) out.push_back(keys::enter);
+            paste_after_cr_ = false;
+        } else {
+            break;
+        }
+    }
+    return at;
 }
 
 bool KeyDecoder::take(std::uint8_t byte, std::vector<Keystroke>& out) {

@@ -115,6 +115,8 @@ private:
     bool in_utf8(std::uint8_t byte, std::vector<Keystroke>& out);
     bool in_paste(std::uint8_t byte, std::vector<Keystroke>& out);
     void paste_text(std::uint8_t byte, std::vector<Keystroke>& out);
+    // Takes the run of plain text of a paste that starts at `at`; gives where it ends.
+    std::size_t paste_plain_text(std::string_view bytes, std::size_t at, std::vector<Keystroke>& out);
     void end_paste(std::vector<Keystroke>& out);
     void append(std::uint8_t byte);
     Match match(std::string_view bytes) const;

@@ -79,6 +79,7 @@ TerminalInput::~TerminalInput() {
 }
 
 void TerminalInput::poll() {
+    taken_since_poll_ = 0;
     read_signals();
     read_input();
     expire_if_due(Clock::now());
@@ -115,18 +116,6 @@ TerminalInput::Event TerminalInput::wait(std::optional<Clock::time_point> deadli
             closed_ = true;
         }
     }
-}
-
-std::optional<Keystroke> TerminalInput::front() const {
-    if (queue_.empty()) return std::nullopt;
-    return queue_.front();
-}
-
-std::optional<Keystroke> TerminalInput::pop() {
-    if (queue_.empty()) return std::nullopt;
-    const Keystroke key = queue_.front();
-    queue_.pop_front();
-    return key;
 }
 
 bool TerminalInput::remove_from(std::size_t first, Keystroke key) {

@@ -22,6 +22,8 @@ namespace wup::platform {
 class TerminalInput {
 public:
     using Clock = std::chrono::steady_clock;
+    // Keys taken from the queue between two reads of the terminal while keys wait.
+    static constexpr std::size_t keys_between_looks = 256;
 
     // `input_fd` is read without blocking; `decoder` knows the terminal's sequences. Blocks
     // SIGWINCH, SIGTSTP, SIGCONT and the ending signals for the calling thread while the
@@ -33,6 +35,14 @@ public:
 
     // Takes every byte that has arrived, without waiting.
     void poll();
+    // Polls only when it is due: when no key waits, or once keys_between_looks keys have been
+    // taken since the terminal was last read, so that a signal or a resize is heard however
+    // long the queue, and a paste's keys cost no read each. True when it polled.
+    bool poll_if_due() {
+        if (!queue_.empty() && taken_since_poll_ < keys_between_looks) return false;
+        poll();
+        return true;
+    }
     // Waits until a keystroke is added to the queue (the keys already waiting there do not
     // end the wait), a resize happened, a stop was asked or the program was continued, the
     // session ended or `deadline` passes (no deadline: wait as long as it takes). Sleeps in
@@ -43,8 +53,17 @@ public:
     enum class Event { key, resized, job_control, timeout, closed, ended };
     Event wait(std::optional<Clock::time_point> deadline);
 
-    std::optional<Keystroke> front() const;
-    std::optional<Keystroke> pop();
+    std::optional<Keystroke> front() const {
+        if (queue_.empty()) return std::nullopt;
+        return queue_.front();
+    }
+    std::optional<Keystroke> pop() {
+        if (queue_.empty()) return std::nullopt;
+        const Keystroke key = queue_.front();
+        queue_.pop_front();
+        ++taken_since_poll_;
+        return key;
+    }
     // How many keys wait in the queue, and whether it has room for no more.
     std::size_t queued() const { return queue_.size(); }
     bool full() const { return queue_.size() >= queue_limit; }
@@ -79,6 +98,7 @@ private:
     sigset_t blocked_here_{};  // the signals this object blocked, unblocked again by the destructor
     KeyDecoder decoder_;
     std::deque<Keystroke> queue_;
+    std::size_t taken_since_poll_ = 0;
     // When the last byte came while the decoder waits for the rest of a sequence.
     std::optional<Clock::time_point> pending_since_;
     bool resized_ = false;          // for take_resize

@@ -30,6 +30,7 @@
 #include "platform/terminal/terminal_hand_over.h"
 #include "platform/terminal/terminal_input.h"
 #include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/tick_reading.h"
 
 namespace wup::platform {
 
@@ -174,6 +175,7 @@ struct TerminalMachine::Session {
     TtyModes tty;
     CrashRescue rescue{tty.modes()};
     HostClock clock;
+    TickReading tick_reading{clock};
     TerminfoEntry terminfo;
     TerminalScreen screen;
     TerminalInput input;
@@ -202,6 +204,8 @@ struct TerminalMachine::Session {
         take_events();
     }
     void take_events() {
+        // After a wait or a look at the terminal the clock is read anew.
+        tick_reading.forget();
         if (const auto signal = input.ending_signal()) throw HostEnded{*signal};
         if (input.take_resize()) screen.resized();
         if (input.take_stop()) stop_for_the_shell();
@@ -327,10 +331,12 @@ TerminalMachine::~TerminalMachine() {
     }
 }
 
+// A key already queued is taken without reading the terminal, but for a look now and then
+// that hears a signal or a resize while a long paste is typed.
 Keystroke TerminalMachine::wait_key() {
     Session& session = *session_;
     for (;;) {
-        session.take_input();
+        if (session.input.poll_if_due()) session.take_events();
         if (const auto key = session.input.pop()) return *key;
         // The terminal went away: no key will ever come.
         if (session.input.closed()) throw HostEnded{0};
@@ -350,7 +356,7 @@ std::optional<Keystroke> TerminalMachine::peek_key() {
     return session.input.front();
 }
 
-std::uint32_t TerminalMachine::ticks() { return session_->clock.ticks(); }
+std::uint32_t TerminalMachine::ticks() { return session_->tick_reading.ticks(); }
 
 void TerminalMachine::sleep_until_tick(std::uint32_t tick) {
     Session& session = *session_;

@@ -52,13 +52,25 @@ Keys decode_byte_by_byte(KeyDecoder decoder, const std::string& bytes, bool expi
     return out;
 }
 
-// Each case is fed all at once and a byte at a time: both must give the same keys. Without
-// `expire` the keys must come without waiting for the Esc timeout.
+Keys decode_in_two_reads(KeyDecoder decoder, const std::string& bytes, std::size_t split, bool expire) {
+    Keys out;
+    decoder.feed(std::string_view(bytes).substr(0, split), out);
+    decoder.feed(std::string_view(bytes).substr(split), out);
+    if (expire) decoder.expire(out);
+    return out;
+}
+
+// Each case is fed all at once, a byte at a time and in two reads split at every byte: each
+// must give the same keys. Without `expire` the keys must come without waiting for the Esc
+// timeout.
 void expect_keys(const std::vector<Case>& cases, const KeyDecoder& decoder = KeyDecoder{}, bool expire = false) {
     for (const Case& c : cases) {
         SCOPED_TRACE(printable(c.bytes));
         EXPECT_EQ(decode_at_once(decoder, c.bytes, expire), c.keys) << "all at once";
         EXPECT_EQ(decode_byte_by_byte(decoder, c.bytes, expire), c.keys) << "byte by byte";
+        for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+            EXPECT_EQ(decode_in_two_reads(decoder, c.bytes, split, expire), c.keys) << "split after " << split;
+        }
         if (!expire) {
             KeyDecoder fresh = decoder;
             Keys out;
@@ -522,7 +534,15 @@ TEST(KeyDecoder, a_bracketed_paste_types_its_text_and_nothing_in_it_is_a_command
         // After the paste, keys are keys again.
         {start + "a" + end + "\x1bx\x1b[A", {a, 0x2D00, keys::up}},
         {start + end, {}},
+        // Plain text runs up to whatever is not plain: a character beyond ASCII, a control,
+        // the end; a CR LF split between two runs is still one Enter.
+        {start + "ab\r\nb\xc3\xa9" "a\r\r\n\n" + end + "b",
+         {a, b, keys::enter, b, 0x0082, a, keys::enter, keys::enter, keys::enter, b}},
+        {start + "a\x01\r\x01\nb\x7f\r" + end + "\r", {a, keys::enter, keys::enter, b, keys::enter, keys::enter}},
     });
+    // A terminal's own key for a control byte or DEL is no key inside a paste either.
+    expect_keys({{start + "a\x7f\x08" "b" + end + "\x7f", {a, b, keys::del}}},
+                KeyDecoder({{"\x7f", keys::del}}));
 }
 
 // A paste whose end never comes ends when the terminal falls silent: keys do not stay text

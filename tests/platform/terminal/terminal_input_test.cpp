@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -94,6 +95,73 @@ TEST_F(TerminalInputTest, keys_already_waiting_do_not_end_a_wait_for_new_ones) {
     type("c");
     EXPECT_EQ(input.wait(Clock::now() + 1s), Event::key);
     EXPECT_EQ(take_all(input), (std::vector<Keystroke>{0x1E61, 0x3062, 0x2E63}));
+}
+
+// The keys of a paste are taken one by one as the terminal machine takes them: a look at the
+// terminal first when it is due, then the next key.
+TEST_F(TerminalInputTest, waiting_keys_are_taken_without_a_read_each_but_a_look_comes_now_and_then) {
+    const auto unread = [&] {
+        int count = -1;
+        ioctl(read_end_, FIONREAD, &count);
+        return count;
+    };
+    const std::size_t typed = 3 * TerminalInput::keys_between_looks;
+    TerminalInput input(read_end_, KeyDecoder{});
+    type(std::string(typed, 'x'));
+    EXPECT_TRUE(input.poll_if_due());  // nothing waits yet
+    ASSERT_EQ(input.queued(), typed);
+    type("y");
+    ASSERT_EQ(raise(SIGTERM), 0);
+    std::vector<Keystroke> taken;
+    std::size_t looks = 0;
+    std::optional<std::size_t> signal_heard_after;
+    while (taken.size() < typed + 1) {
+        const std::size_t read_before = taken.size();
+        if (input.poll_if_due()) ++looks;
+        if (!signal_heard_after && input.ending_signal()) signal_heard_after = read_before;
+        // Until the first look the y waits in the terminal, unread.
+        if (looks == 0) {
+            EXPECT_EQ(unread(), 1) << "after " << taken.size() << " keys";
+        }
+        const auto key = input.pop();
+        ASSERT_TRUE(key.has_value());
+        taken.push_back(*key);
+    }
+    EXPECT_EQ(looks, typed / TerminalInput::keys_between_looks);
+    EXPECT_EQ(signal_heard_after, TerminalInput::keys_between_looks);
+    EXPECT_EQ(input.ending_signal(), SIGTERM);
+    std::vector<Keystroke> expected(typed, x_key);
+    expected.push_back(0x1579);
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(unread(), 0);
+    // With the queue empty every take looks first.
+    EXPECT_TRUE(input.poll_if_due());
+}
+
+// A paste and the keys typed after it, as one burst or arriving in two pieces split at any
+// byte, give the same keys in the same order, however they are taken.
+TEST_F(TerminalInputTest, a_burst_gives_the_same_keys_in_order_wherever_it_is_split) {
+    const std::string burst = "\x1b[200~ab\r\ncd\x1b[201~\x1b[Ax\x1bx";
+    const std::vector<Keystroke> expected = {0x1E61, 0x3062, keys::enter, 0x2E63, 0x2064, keys::up, x_key, 0x2D00};
+    for (std::size_t split = 0; split < burst.size(); ++split) {
+        SCOPED_TRACE(split);
+        TerminalInput input(read_end_, KeyDecoder{});
+        std::vector<Keystroke> taken;
+        const auto take_waiting = [&] {
+            while (input.queued() > 0) {
+                input.poll_if_due();
+                taken.push_back(*input.pop());
+            }
+        };
+        type(burst.substr(0, split));
+        input.poll();
+        // Some keys of the first piece are taken before the rest arrives.
+        if (input.queued() > 0) taken.push_back(*input.pop());
+        type(burst.substr(split));
+        ASSERT_EQ(input.wait(Clock::now() + 1s), Event::key);
+        take_waiting();
+        EXPECT_EQ(taken, expected);
+    }
 }
 
 TEST_F(TerminalInputTest, a_key_is_taken_out_only_from_the_place_given_on) {
