@@ -343,7 +343,15 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
     // shift: it is not even weighed.
     bool blanks_only = true;
     for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
-    if (changed > 4 && !blanks_only && some_shift_may_pay(now, was, first, last)) shift_row(row, screen, first, last);
+    if (changed > 4 && !blanks_only && some_shift_may_pay(now, was, first, last)) {
+        shift_row(row, screen, first, last);
+    } else if (changed == 2 && last == first + 1 && same_cell(now + first * 2, was + last * 2) &&
+               same_cell(now + last * 2, was + first * 2)) {
+        // A marker that moved one cell (the margin row's, as the window moves sideways): a
+        // delete or insert of one cell at the marker may leave less to write than the marker
+        // and the cell it left, each in its own colour.
+        shift_row(row, screen, first, last);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -40,6 +41,15 @@ Video::ScreenMemory edit_screen(int first_line, int shift = 0) {
     put_text(screen, 24, 0, std::string(80, ' '), status);
     put_text(screen, 24, 1, "Line " + std::to_string(first_line), status);
     return screen;
+}
+
+// The margin row above the ruler: ☼ at both ends, · between, the left margin's marker at
+// column 1 and the right margin's at `right_marker`.
+constexpr std::uint8_t margin_line = 0x01, marker = 0x0C;
+void put_margin_row(Video::ScreenMemory& screen, int right_marker) {
+    put_text(screen, 0, 0, "\x0F" + std::string(78, '\xFA') + "\x0F", margin_line);
+    put_text(screen, 0, 1, "\x1F", marker);
+    put_text(screen, 0, right_marker, "\x1F", marker);
 }
 
 bool writes_last_cell(const TerminalCapabilities& capabilities) { return !capabilities.am || capabilities.xenl; }
@@ -104,6 +114,23 @@ Step scrolled_up() { return {edit_screen(1), edit_screen(2), {21, 1}}; }
 Step scrolled_down() { return {edit_screen(2), edit_screen(1), {2, 1}}; }
 Step paged_down() { return {edit_screen(1), edit_screen(20), {2, 1}}; }
 
+// The window moved a column to the right, as typing past its edge does: the right margin's
+// marker one cell to the left.
+Step marker_moved_left() {
+    Step step{edit_screen(1), edit_screen(1), {2, 78}};
+    put_margin_row(step.before, 50);
+    put_margin_row(step.after, 49);
+    return step;
+}
+
+// And back, as moving left of the window's edge does.
+Step marker_moved_right() {
+    Step step = marker_moved_left();
+    std::swap(step.before, step.after);
+    step.cursor = {2, 1};
+    return step;
+}
+
 // Mostly blank: a full repaint stays short enough to read.
 Video::ScreenMemory quiet_screen() {
     Video::ScreenMemory screen{};
@@ -137,6 +164,13 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         {"text rows scrolled down by one", scrolled_down(),
          "\033[3;22r\033[3;1H\033[38;5;248;48;5;19m\033M\033[CLine 1 of the text\015\033[38;5;231m\342\224\202"
          "\033[78C\342\224\202\033[25;7H\033[38;5;16;48;5;248m1\033[3;2H"},
+        // One cell deleted at the marker's new place pulls it there; the row's two end
+        // cells are written again, both in the colour of the row.
+        {"the margin marker one cell left", marker_moved_left(),
+         "\033[1;50H\033[P\033[29C\033[38;5;19;48;5;16m\302\267\342\230\274\033[3;79H"},
+        // Inserting would leave two cells to write, far apart: the marker is written.
+        {"the margin marker one cell right", marker_moved_right(),
+         "\033[1;50H\033[38;5;19;48;5;16m\302\267\033[38;5;203m\342\226\274\033[3;2H"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,8 +379,9 @@ TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_th
         Emulator emulator;
         std::mt19937 random(7);
         Video::ScreenMemory screen = edit_screen(1);
+        int right_marker = 40;
         for (int round = 0; round < 200; ++round) {
-            switch (random() % 4) {
+            switch (random() % 5) {
             case 0: screen = edit_screen(static_cast<int>(random() % 30) + 1, static_cast<int>(random() % 3)); break;
             case 1: {
                 const int row = static_cast<int>(random() % screen_rows);
@@ -362,6 +397,10 @@ TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_th
                 std::rotate(start, random() % 2 == 0 ? start + by * 2 : end - by * 2, end);
                 break;
             }
+            case 3:  // the margin row's marker moved a cell or two, either way
+                right_marker = std::clamp(right_marker + static_cast<int>(random() % 5) - 2, 2, 78);
+                put_margin_row(screen, right_marker);
+                break;
             default: {  // a band of rows moved up or down
                 const int top = static_cast<int>(random() % 10), length = static_cast<int>(random() % 12) + 2;
                 const auto first = screen.begin() + static_cast<std::ptrdiff_t>(cell_offset(top, 0));
