@@ -191,14 +191,14 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
         differing_from[static_cast<std::size_t>(column)] =
             differing_from[static_cast<std::size_t>(column) + 1] + (same_cell(now + column * 2, was + column * 2) ? 0 : 1);
     }
-    // The shift of the whole row and the one with its end kept that leave the fewest cells
-    // to write; then what each costs in bytes decides.
+    // For deleting and for inserting, the shift of the whole row and the one with its end
+    // kept that leave the fewest cells to write; then what each costs in bytes decides.
     struct Shift {
         int cells = screen_columns + 1;
         int by = 0;  // < 0: to the left
         int end = screen_columns;
     };
-    Shift whole, kept;
+    Shift whole[2], kept[2];  // [0] deleting, [1] inserting
     auto consider = [](Shift& best, int cells, int by, int end) {
         if (cells < best.cells) best = {cells, by, end};
     };
@@ -208,27 +208,27 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
             // Cells first.. show what was d cells further right; d blanks come in before `end`,
             // and the cells from `end` on stay (the whole row: d blanks at its end).
             int moved = 0;
-            for (int column = first; column < screen_columns - d && moved < whole.cells; ++column) {
+            for (int column = first; column < screen_columns - d && moved < whole[0].cells; ++column) {
                 if (!same_cell(now + column * 2, was + (column + d) * 2)) ++moved;
                 const int end = column + 1 + d;
                 if (inserts && end < screen_columns) {
-                    consider(kept, moved + d + differing_from[static_cast<std::size_t>(end)], -d, end);
+                    consider(kept[0], moved + d + differing_from[static_cast<std::size_t>(end)], -d, end);
                 }
             }
-            consider(whole, moved + d, -d, screen_columns);
+            consider(whole[0], moved + d, -d, screen_columns);
         }
         if (inserts) {
             // d blanks go in at `first`; the cells after them show what was d cells further left,
             // up to `end`.
             int moved = d;
-            for (int column = first + d; column < screen_columns && moved < whole.cells; ++column) {
+            for (int column = first + d; column < screen_columns && moved < whole[1].cells; ++column) {
                 if (!same_cell(now + column * 2, was + (column - d) * 2)) ++moved;
                 const int end = column + 1;
                 if (deletes && end < screen_columns) {
-                    consider(kept, moved + differing_from[static_cast<std::size_t>(end)], d, end);
+                    consider(kept[1], moved + differing_from[static_cast<std::size_t>(end)], d, end);
                 }
             }
-            consider(whole, moved, d, screen_columns);
+            consider(whole[1], moved, d, screen_columns);
         }
     }
 
@@ -257,7 +257,7 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
     int best_cost = write_cost(now, was);
     const Shift* best = nullptr;
     std::array<std::uint8_t, row_bytes> after{};
-    for (const Shift* shift : {&whole, &kept}) {
+    for (const Shift* shift : {&whole[0], &kept[0], &whole[1], &kept[1]}) {
         if (shift->by == 0) continue;
         shifted(*shift, after);
         const int cost = write_cost(now, after.data()) + operation_bytes * (shift->end < screen_columns ? 2 : 1);
@@ -326,6 +326,23 @@ bool some_shift_may_pay(const std::uint8_t* now, const std::uint8_t* was, int fi
     return false;
 }
 
+// Whether some shift of up to eight cells at `first` puts every cell from `first` to `last`
+// in place, but for the blanks an insert brings in: a row with only a few changed cells
+// gains from a shift only then.
+bool a_shift_puts_them_in_place(const std::uint8_t* now, const std::uint8_t* was, int first, int last) {
+    auto in_place = [&](int by) {
+        for (int column = by > 0 ? first + by : first; column <= last; ++column) {
+            const int from = column - by;
+            if (from >= screen_columns || !same_cell(now + column * 2, was + from * 2)) return false;
+        }
+        return true;
+    };
+    for (int d = 1; d <= 8 && first + d <= last; ++d) {
+        if (in_place(-d) || in_place(d)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen) {
@@ -345,10 +362,9 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
     for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
     if (changed > 4 && !blanks_only && some_shift_may_pay(now, was, first, last)) {
         shift_row(row, screen, first, last);
-    } else if (changed == 2 && last == first + 1 && same_cell(now + first * 2, was + last * 2) &&
-               same_cell(now + last * 2, was + first * 2)) {
-        // A marker that moved one cell (the margin row's, as the window moves sideways): a
-        // delete or insert of one cell at the marker may leave less to write than the marker
+    } else if (changed >= 2 && changed <= 4 && a_shift_puts_them_in_place(now, was, first, last)) {
+        // A marker that moved a few cells (the margin row's, as the window moves sideways):
+        // deleting or inserting cells at the marker may leave less to write than the marker
         // and the cell it left, each in its own colour.
         shift_row(row, screen, first, last);
     }

@@ -131,6 +131,14 @@ Step marker_moved_right() {
     return step;
 }
 
+// The window moved two columns at once.
+Step marker_moved_two_left() {
+    Step step{edit_screen(1), edit_screen(1), {2, 78}};
+    put_margin_row(step.before, 51);
+    put_margin_row(step.after, 49);
+    return step;
+}
+
 // Mostly blank: a full repaint stays short enough to read.
 Video::ScreenMemory quiet_screen() {
     Video::ScreenMemory screen{};
@@ -168,6 +176,9 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         // cells are written again, both in the colour of the row.
         {"the margin marker one cell left", marker_moved_left(),
          "\033[1;50H\033[P\033[29C\033[38;5;19;48;5;16m\302\267\342\230\274\033[3;79H"},
+        // Two cells deleted: three end cells to write, all in one colour.
+        {"the margin marker two cells left", marker_moved_two_left(),
+         "\033[1;50H\033[2P\033[28C\033[38;5;19;48;5;16m\302\267\302\267\342\230\274\033[3;79H"},
         // Inserting would leave two cells to write, far apart: the marker is written.
         {"the margin marker one cell right", marker_moved_right(),
          "\033[1;50H\033[38;5;19;48;5;16m\302\267\033[38;5;203m\342\226\274\033[3;2H"},
