@@ -253,42 +253,150 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
             out[static_cast<std::size_t>(column) * 2] = now[column * 2] ^ 0xFF;
         }
     };
-    constexpr int operation_bytes = 8;  // a move and the delete or insert
+    // The delete or insert, and a move to it, except to an insert at `first`: the cells it
+    // brings in are written from there.
+    constexpr int move_bytes = 5;
+    auto operations_cost = [&](const Shift& shift) {
+        const int d = std::abs(shift.by);
+        const int deleting = static_cast<int>(motions_.delete_chars(d).size());
+        const int inserting = static_cast<int>(motions_.insert_chars(d).size());
+        if (shift.end == screen_columns) return shift.by < 0 ? move_bytes + deleting : inserting;
+        return move_bytes + deleting + inserting + (shift.by < 0 ? move_bytes : 0);
+    };
     int best_cost = write_cost(now, was);
     const Shift* best = nullptr;
     std::array<std::uint8_t, row_bytes> after{};
     for (const Shift* shift : {&whole[0], &kept[0], &whole[1], &kept[1]}) {
         if (shift->by == 0) continue;
         shifted(*shift, after);
-        const int cost = write_cost(now, after.data()) + operation_bytes * (shift->end < screen_columns ? 2 : 1);
+        const int cost = write_cost(now, after.data()) + operations_cost(*shift);
         if (cost < best_cost) best_cost = cost, best = shift;
     }
     if (best == nullptr) return false;
 
-    const int d = std::abs(best->by);
-    const int best_end = best->end;
-    // Some terminals shift no characters outside the scroll region.
-    if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
-    if (best->by < 0) {
-        // Deleting at `first` pulls the end in too; inserting before it pushes it back.
-        move_to(row, first);
-        out_ += motions_.delete_chars(d);
-        if (best_end < screen_columns) {
-            move_to(row, best_end - d);
-            out_ += motions_.insert_chars(d);
-        }
-    } else {
-        // The cells that would be pushed out of place are deleted first.
-        if (best_end < screen_columns) {
-            move_to(row, best_end - d);
-            out_ += motions_.delete_chars(d);
-        }
-        move_to(row, first);
-        out_ += motions_.insert_chars(d);
-    }
-    const int blanks = move_cells(was, *best);
-    blank_cells(row, blanks, blanks + d);
+    planned_[static_cast<std::size_t>(row)] = {best->by, first, best->end};
     return true;
+}
+
+// The row's cells moved as its planned shift moves them; the blanks that came in are what the
+// terminal blanks.
+void ScreenWriter::shift_shown(int row) {
+    const PlannedShift& shift = planned_[static_cast<std::size_t>(row)];
+    const int d = std::abs(shift.by);
+    std::uint8_t* cells = shown_.data() + cell_offset(row, 0);
+    const auto moved = static_cast<std::size_t>(shift.end - shift.first - d) * 2;
+    int blanks = shift.first;
+    if (shift.by < 0) {
+        std::memmove(cells + shift.first * 2, cells + (shift.first + d) * 2, moved);
+        blanks = shift.end - d;
+    } else {
+        std::memmove(cells + (shift.first + d) * 2, cells + shift.first * 2, moved);
+    }
+    blank_cells(row, blanks, blanks + d);
+}
+
+// The planned shifts go out in two passes over the rows: the first operation of every row,
+// then the second of those that keep their end in place (the frame), each pass down or up the
+// rows, whichever its moves make shorter. The moves of a pass then mostly go straight down or
+// up a column. Each operation acts on its own row alone, so the rows' order does not matter.
+void ScreenWriter::send_planned_shifts() {
+    struct Operation {
+        int row = 0, column = 0, count = 0;
+        bool deletes = false;
+        bool last = false;  // the row's last operation
+    };
+    std::array<Operation, screen_rows> pass[2];
+    int operations[2] = {0, 0};
+    for (int row = 0; row < rows_; ++row) {
+        const PlannedShift& shift = planned_[static_cast<std::size_t>(row)];
+        if (shift.by == 0) continue;
+        const int d = std::abs(shift.by);
+        const bool kept = shift.end < screen_columns;
+        // Deleting at `first` pulls the end in too; inserting before it pushes it back. An
+        // insert at `first` is preceded by a delete of the cells it would push out of place.
+        const Operation one = shift.by < 0  ? Operation{row, shift.first, d, true, !kept}
+                              : kept        ? Operation{row, shift.end - d, d, true, false}
+                                            : Operation{row, shift.first, d, false, true};
+        pass[0][static_cast<std::size_t>(operations[0]++)] = one;
+        if (kept) {
+            const int column = shift.by < 0 ? shift.end - d : shift.first;
+            pass[1][static_cast<std::size_t>(operations[1]++)] = Operation{row, column, d, false, true};
+        }
+    }
+    if (operations[0] == 0) return;
+    // Some terminals shift no characters outside the scroll region.
+    for (int at = 0; at < operations[0]; ++at) {
+        const int row = pass[0][static_cast<std::size_t>(at)].row;
+        if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
+    }
+    // The colour most inserted cells are written in is set first, where moves keep it: those
+    // cells are then written as they come in, and blanks among them come in right.
+    if (capabilities_.msgr) {
+        std::array<int, 256> counts{};
+        int best = -1;
+        for (int p = 0; p < 2; ++p) {
+            for (int at = 0; at < operations[p]; ++at) {
+                const Operation& operation = pass[p][static_cast<std::size_t>(at)];
+                if (operation.deletes) continue;
+                const std::uint8_t* cell = screen_ + cell_offset(operation.row, operation.column);
+                for (int column = 0; column < operation.count; ++column, cell += 2) {
+                    // A blank comes in right in the background set already.
+                    if (capabilities_.bce && blank(cell[0]) && same_background(cell[1])) continue;
+                    const int look = look_of_[cell[1]];
+                    if (++counts[static_cast<std::size_t>(look)] > (best < 0 ? 0 : counts[static_cast<std::size_t>(best)])) {
+                        best = look;
+                    }
+                }
+            }
+        }
+        if (best >= 0 && best != attribute_ && counts[static_cast<std::size_t>(best)] > 1) {
+            set_attribute(static_cast<std::uint8_t>(best));
+        }
+    }
+    // The cells in between are not written again on the way: the rows are being moved.
+    const std::uint8_t* screen = screen_;
+    screen_ = nullptr;
+    for (int p = 0; p < 2; ++p) {
+        const int count = operations[p];
+        auto at = [&](int index, bool upwards) -> const Operation& {
+            return pass[p][static_cast<std::size_t>(upwards ? count - 1 - index : index)];
+        };
+        auto moves = [&](bool upwards) {
+            std::size_t bytes = 0;
+            int row = cursor_row_, column = cursor_column_;
+            for (int index = 0; index < count; ++index) {
+                const Operation& operation = at(index, upwards);
+                if (operation.row != row || operation.column != column) {
+                    bytes += motion(row, column, operation.row, operation.column).size();
+                }
+                row = operation.row, column = operation.column;
+            }
+            return bytes;
+        };
+        const bool upwards = count > 1 && moves(true) < moves(false);
+        for (int index = 0; index < count; ++index) {
+            const Operation& operation = at(index, upwards);
+            move_to(operation.row, operation.column);
+            out_ += operation.deletes ? motions_.delete_chars(operation.count) : motions_.insert_chars(operation.count);
+            if (!operation.last) continue;
+            screen_ = screen;
+            shift_shown(operation.row);
+            screen_ = nullptr;
+            planned_[static_cast<std::size_t>(operation.row)] = {};
+            if (operation.deletes) continue;
+            // The cells inserted under the cursor are written at once where they need no other
+            // colour: the cursor is there already.
+            const std::uint8_t* now = screen + cell_offset(operation.row, 0);
+            const std::uint8_t* shown = shown_.data() + cell_offset(operation.row, 0);
+            for (int column = operation.column; column < operation.column + operation.count; ++column) {
+                const std::uint8_t* cell = now + column * 2;
+                if (same_cell(cell, shown + column * 2)) continue;
+                if (look_of_[cell[1]] != attribute_ || glyphs_[cell[0]].alternate != alternate_) break;
+                put(operation.row, column, cell[0], cell[1]);
+            }
+        }
+    }
+    screen_ = screen;
 }
 
 namespace {

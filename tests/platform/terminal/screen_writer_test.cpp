@@ -139,6 +139,16 @@ Step marker_moved_two_left() {
     return step;
 }
 
+// Every row of the window moved a column sideways, as Right or Left at its edge does.
+Step window_moved(bool right) {
+    Step step{edit_screen(1), edit_screen(1, 1), {2, 78}};
+    if (right) {
+        std::swap(step.before, step.after);
+        step.cursor = {2, 1};
+    }
+    return step;
+}
+
 // Mostly blank: a full repaint stays short enough to read.
 Video::ScreenMemory quiet_screen() {
     Video::ScreenMemory screen{};
@@ -176,12 +186,27 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         // cells are written again, both in the colour of the row.
         {"the margin marker one cell left", marker_moved_left(),
          "\033[1;50H\033[P\033[29C\033[38;5;19;48;5;16m\302\267\342\230\274\033[3;79H"},
-        // Two cells deleted: three end cells to write, all in one colour.
+        // A cell deleted where the marker was and one inserted where it goes put the rest of
+        // the row back in place: only the marker is written.
         {"the margin marker two cells left", marker_moved_two_left(),
-         "\033[1;50H\033[2P\033[28C\033[38;5;19;48;5;16m\302\267\302\267\342\230\274\033[3;79H"},
-        // Inserting would leave two cells to write, far apart: the marker is written.
+         "\033[1;52H\033[P\010\010\033[@\033[38;5;203;48;5;16m\342\226\274\033[3;79H"},
+        // One cell inserted where the marker was: the cell that comes in and the row's end
+        // are written, in the row's colour.
         {"the margin marker one cell right", marker_moved_right(),
-         "\033[1;50H\033[38;5;19;48;5;16m\302\267\033[38;5;203m\342\226\274\033[3;2H"},
+         "\033[1;50H\033[@\033[38;5;19;48;5;16m\302\267\033[29C\342\230\274\033[3;2H"},
+        // Two passes over the rows, each straight up a column: a delete in every row, then an
+        // insert before the frame, in the text's colour so that the blanks come in right;
+        // the ruler's cell last, in its own colour.
+        {"the window a column to the right", window_moved(false),
+         "\033[38;5;248;48;5;19m\033[22;2H" + repeated("\033[P\033[A", 19) + "\033[P\033[2;10H\033[P\033[22;20H" +
+             repeated("\033[@\033[A", 11) + "\010" + repeated("\033[@\033[A", 8) +
+             "\033[@\033[2;71H\033[@\033[38;5;227m\342\224\200\033[3;79H"},
+        // The cells the inserts would push out of place are deleted first; each insert's cell
+        // is written as it comes in.
+        {"the window a column to the left", window_moved(true),
+         "\033[38;5;248;48;5;19m\033[22;20H" + repeated("\033[P\033[A", 11) + "\010" + repeated("\033[P\033[A", 8) +
+             "\033[P\033[2;71H\033[P\033[22;2H" + repeated("\033[@L\033[A\010", 19) +
+             "\033[@L\033[2;10H\033[@\033[38;5;227m\342\224\200\033[3;2H"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,8 +398,10 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
         {"lines to insert and delete only", lines_only()},
         {"eight colours, no shortcuts", plain_terminal()},
     };
-    const std::vector<Step> steps = {typed_cell(), recoloured_word(), shifted_row(), scrolled_up(), scrolled_down(),
-                                     paged_down()};
+    const std::vector<Step> steps = {typed_cell(),         recoloured_word(),   shifted_row(),
+                                     scrolled_up(),        scrolled_down(),     paged_down(),
+                                     marker_moved_left(),  marker_moved_right(), marker_moved_two_left(),
+                                     window_moved(false),  window_moved(true)};
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
         for (const Step& step : steps) bytes_for(variant.capabilities, step);
