@@ -353,6 +353,33 @@ void ScreenWriter::send_planned_shifts() {
             set_attribute(static_cast<std::uint8_t>(best));
         }
     }
+    // Cells written in insert mode go in as a delete or insert would put them: an insert
+    // whose cells are all of the colour set is sent so, when that saves more than entering
+    // and leaving the mode cost.
+    auto written_inserting = [&](const Operation& operation) {
+        if (operation.deletes || operation.column + operation.count >= screen_columns) return false;
+        const std::uint8_t* cell = screen_ + cell_offset(operation.row, operation.column);
+        for (int column = 0; column < operation.count; ++column, cell += 2) {
+            if (look_of_[cell[1]] != attribute_) return false;
+        }
+        return true;
+    };
+    bool insert_mode = false;
+    if (!capabilities_.smir.empty() && !capabilities_.rmir.empty()) {
+        std::size_t saved = 0;
+        for (int p = 0; p < 2; ++p) {
+            for (int at = 0; at < operations[p]; ++at) {
+                const Operation& operation = pass[p][static_cast<std::size_t>(at)];
+                if (written_inserting(operation)) saved += motions_.insert_chars(operation.count).size();
+            }
+        }
+        insert_mode = saved > capabilities_.smir.size() + capabilities_.rmir.size();
+    }
+    bool inserting = false;  // the terminal is in insert mode
+    auto leave_insert_mode = [&] {
+        if (inserting) out_ += capabilities_.rmir;
+        inserting = false;
+    };
     // The cells in between are not written again on the way: the rows are being moved.
     const std::uint8_t* screen = screen_;
     screen_ = nullptr;
@@ -376,8 +403,17 @@ void ScreenWriter::send_planned_shifts() {
         const bool upwards = count > 1 && moves(true) < moves(false);
         for (int index = 0; index < count; ++index) {
             const Operation& operation = at(index, upwards);
+            screen_ = screen;
+            const bool in_insert_mode = insert_mode && written_inserting(operation);
+            screen_ = nullptr;
+            if (!capabilities_.mir || !in_insert_mode) leave_insert_mode();
             move_to(operation.row, operation.column);
-            out_ += operation.deletes ? motions_.delete_chars(operation.count) : motions_.insert_chars(operation.count);
+            if (in_insert_mode) {
+                if (!inserting) out_ += capabilities_.smir;
+                inserting = true;
+            } else {
+                out_ += operation.deletes ? motions_.delete_chars(operation.count) : motions_.insert_chars(operation.count);
+            }
             if (!operation.last) continue;
             screen_ = screen;
             shift_shown(operation.row);
@@ -385,17 +421,23 @@ void ScreenWriter::send_planned_shifts() {
             planned_[static_cast<std::size_t>(operation.row)] = {};
             if (operation.deletes) continue;
             // The cells inserted under the cursor are written at once where they need no other
-            // colour: the cursor is there already.
+            // colour: the cursor is there already. In insert mode every one of them is written.
             const std::uint8_t* now = screen + cell_offset(operation.row, 0);
-            const std::uint8_t* shown = shown_.data() + cell_offset(operation.row, 0);
+            std::uint8_t* shown = shown_.data() + cell_offset(operation.row, 0);
             for (int column = operation.column; column < operation.column + operation.count; ++column) {
                 const std::uint8_t* cell = now + column * 2;
-                if (same_cell(cell, shown + column * 2)) continue;
+                if (in_insert_mode) {
+                    // Unknown, so that put() writes it.
+                    shown[column * 2] = static_cast<std::uint8_t>(cell[0] ^ 0xFF);
+                } else if (same_cell(cell, shown + column * 2)) {
+                    continue;
+                }
                 if (look_of_[cell[1]] != attribute_ || glyphs_[cell[0]].alternate != alternate_) break;
                 put(operation.row, column, cell[0], cell[1]);
             }
         }
     }
+    leave_insert_mode();
     screen_ = screen;
 }
 

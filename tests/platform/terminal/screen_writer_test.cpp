@@ -194,19 +194,18 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         // are written, in the row's colour.
         {"the margin marker one cell right", marker_moved_right(),
          "\033[1;50H\033[@\033[38;5;19;48;5;16m\302\267\033[29C\342\230\274\033[3;2H"},
-        // Two passes over the rows, each straight up a column: a delete in every row, then an
-        // insert before the frame, in the text's colour so that the blanks come in right;
-        // the ruler's cell last, in its own colour.
+        // Two passes over the rows, each straight up a column: a delete in every row, then the
+        // cell before the frame written in insert mode, in the text's colour; the ruler's
+        // cell last, in its own colour.
         {"the window a column to the right", window_moved(false),
-         "\033[38;5;248;48;5;19m\033[22;2H" + repeated("\033[P\033[A", 19) + "\033[P\033[2;10H\033[P\033[22;20H" +
-             repeated("\033[@\033[A", 11) + "\010" + repeated("\033[@\033[A", 8) +
-             "\033[@\033[2;71H\033[@\033[38;5;227m\342\224\200\033[3;79H"},
-        // The cells the inserts would push out of place are deleted first; each insert's cell
-        // is written as it comes in.
+         "\033[38;5;248;48;5;19m\033[22;2H" + repeated("\033[P\033[A", 19) + "\033[P\033[2;10H\033[P\033[22;20H\033[4h" +
+             repeated(" \033[A\010", 11) + "\010" + repeated(" \033[A\010", 8) +
+             " \033[4l\033[2;71H\033[@\033[38;5;227m\342\224\200\033[3;79H"},
+        // The cells the inserts would push out of place are deleted first.
         {"the window a column to the left", window_moved(true),
          "\033[38;5;248;48;5;19m\033[22;20H" + repeated("\033[P\033[A", 11) + "\010" + repeated("\033[P\033[A", 8) +
-             "\033[P\033[2;71H\033[P\033[22;2H" + repeated("\033[@L\033[A\010", 19) +
-             "\033[@L\033[2;10H\033[@\033[38;5;227m\342\224\200\033[3;2H"},
+             "\033[P\033[2;71H\033[P\033[22;2H\033[4h" + repeated("L\033[A\010", 19) +
+             "L\033[4l\033[2;10H\033[@\033[38;5;227m\342\224\200\033[3;2H"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,6 +394,9 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
     };
     const Variant variants[] = {
         {"xterm", xterm_256()},
+        {"no insert mode", without_insert_mode()},
+        {"insert mode left before moving", insert_mode_left_to_move()},
+        {"counted shifts only", counted_shifts_only()},
         {"lines to insert and delete only", lines_only()},
         {"eight colours, no shortcuts", plain_terminal()},
     };
@@ -411,16 +413,21 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
 // Random edits, one after the other on the same terminal: the emulator always ends up
 // showing the screen.
 TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_the_screen) {
-    for (const TerminalCapabilities& capabilities : {xterm_256(), counted_shifts_only(), lines_only(), plain_terminal()}) {
+    for (const TerminalCapabilities& capabilities : {xterm_256(), without_insert_mode(), insert_mode_left_to_move(),
+                                                     counted_shifts_only(), lines_only(), plain_terminal()}) {
         const ColourDepth depth = colour_depth_for(capabilities.colors);
         ScreenWriter writer(capabilities, depth, true);
         Emulator emulator;
         std::mt19937 random(7);
         Video::ScreenMemory screen = edit_screen(1);
-        int right_marker = 40;
+        int right_marker = 40, first_line = 1;
         for (int round = 0; round < 200; ++round) {
             switch (random() % 5) {
-            case 0: screen = edit_screen(static_cast<int>(random() % 30) + 1, static_cast<int>(random() % 3)); break;
+            case 0:  // other lines, or the same moved sideways, the marker kept
+                if (random() % 2 == 0) first_line = static_cast<int>(random() % 30) + 1;
+                screen = edit_screen(first_line, static_cast<int>(random() % 3));
+                put_margin_row(screen, right_marker);
+                break;
             case 1: {
                 const int row = static_cast<int>(random() % screen_rows);
                 put_text(screen, row, static_cast<int>(random() % 70), "word", static_cast<std::uint8_t>(random()));
