@@ -145,9 +145,9 @@ private:
     bool line_feed_keeps_column_ = false;
 
     // A row's shift: by cells (< 0 to the left, 0 none) from `first`, the cells from `end` on
-    // kept in place.
+    // kept in place; a delete at `first` may go as far left as `lowest`.
     struct PlannedShift {
-        int by = 0, first = 0, end = screen_columns;
+        int by = 0, first = 0, end = screen_columns, lowest = 0;
     };
     std::array<PlannedShift, screen_rows> planned_{};
 

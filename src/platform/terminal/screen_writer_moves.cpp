@@ -199,8 +199,10 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
         int end = screen_columns;
     };
     Shift whole[2], kept[2];  // [0] deleting, [1] inserting
+    // Of the ends that leave as few cells, the last: the one nearest the frame, which the rows
+    // around share more often.
     auto consider = [](Shift& best, int cells, int by, int end) {
-        if (cells < best.cells) best = {cells, by, end};
+        if (cells < best.cells || (cells == best.cells && by == best.by && end > best.end)) best = {cells, by, end};
     };
     for (int d = 1; d <= 8 && first + d <= last; ++d) {
         const bool deletes = !motions_.delete_chars(d).empty(), inserts = !motions_.insert_chars(d).empty();
@@ -274,7 +276,14 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
     }
     if (best == nullptr) return false;
 
-    planned_[static_cast<std::size_t>(row)] = {best->by, first, best->end};
+    // A delete at `first` does the same from any column of a run of cells before it that
+    // each show what is `d` cells further on: the rows' deletes can then line up.
+    int lowest = first;
+    if (best->by < 0) {
+        const int d = -best->by;
+        while (lowest > 0 && same_cell(was + (lowest - 1) * 2, was + (lowest - 1 + d) * 2)) --lowest;
+    }
+    planned_[static_cast<std::size_t>(row)] = {best->by, first, best->end, lowest};
     return true;
 }
 
@@ -304,6 +313,9 @@ void ScreenWriter::send_planned_shifts() {
         int row = 0, column = 0, count = 0;
         bool deletes = false;
         bool last = false;  // the row's last operation
+        int lowest = -1;    // a delete may go as far left as this, -1: only at `column`
+        // Where it goes, coming from `from`: as near it as it may.
+        int placed(int from) const { return lowest < 0 ? column : std::clamp(from, lowest, column); }
     };
     std::array<Operation, screen_rows> pass[2];
     int operations[2] = {0, 0};
@@ -314,7 +326,7 @@ void ScreenWriter::send_planned_shifts() {
         const bool kept = shift.end < screen_columns;
         // Deleting at `first` pulls the end in too; inserting before it pushes it back. An
         // insert at `first` is preceded by a delete of the cells it would push out of place.
-        const Operation one = shift.by < 0  ? Operation{row, shift.first, d, true, !kept}
+        const Operation one = shift.by < 0  ? Operation{row, shift.first, d, true, !kept, shift.lowest}
                               : kept        ? Operation{row, shift.end - d, d, true, false}
                                             : Operation{row, shift.first, d, false, true};
         pass[0][static_cast<std::size_t>(operations[0]++)] = one;
@@ -393,10 +405,9 @@ void ScreenWriter::send_planned_shifts() {
             int row = cursor_row_, column = cursor_column_;
             for (int index = 0; index < count; ++index) {
                 const Operation& operation = at(index, upwards);
-                if (operation.row != row || operation.column != column) {
-                    bytes += motion(row, column, operation.row, operation.column).size();
-                }
-                row = operation.row, column = operation.column;
+                const int placed = operation.placed(column);
+                if (operation.row != row || placed != column) bytes += motion(row, column, operation.row, placed).size();
+                row = operation.row, column = placed;
             }
             return bytes;
         };
@@ -407,7 +418,7 @@ void ScreenWriter::send_planned_shifts() {
             const bool in_insert_mode = insert_mode && written_inserting(operation);
             screen_ = nullptr;
             if (!capabilities_.mir || !in_insert_mode) leave_insert_mode();
-            move_to(operation.row, operation.column);
+            move_to(operation.row, operation.placed(cursor_column_));
             if (in_insert_mode) {
                 if (!inserting) out_ += capabilities_.smir;
                 inserting = true;

@@ -170,11 +170,11 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         {"one cell", typed_cell(), "\010\033[38;5;248;48;5;19mx"},
         // One sequence for both colours; no reset at the end.
         {"a word recoloured", recoloured_word(), "\033[1B\033[38;5;231;48;5;124mLine\033[3;2H"},
-        // One character deleted at the first changed cell and one inserted after the text, so
-        // that the frame stays in place.
-        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[17C\033[@\033[38;5;248;48;5;19m \033[59C"},
+        // One character deleted at the first changed cell and one inserted just before the
+        // frame, so that the frame stays in place.
+        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[77C\033[@\033[38;5;248;48;5;19m \010"},
         // The cells the insertion would push out of place are deleted first.
-        {"a row shifted right by one", shifted_row_right(), "\033[17C\033[P\015\033[C\033[@\033[38;5;248;48;5;19mL\010"},
+        {"a row shifted right by one", shifted_row_right(), "\033[77C\033[P\015\033[C\033[@\033[38;5;248;48;5;19mL\010"},
         // The region of the text rows scrolls; the new row is blank in the text's colour.
         {"text rows scrolled up by one", scrolled_up(),
          "\033[3;22r\033[22;1H\033[38;5;248;48;5;19m\012\033[CLine 21 of the text\015\033[38;5;231m\342\224\202"
@@ -194,18 +194,17 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         // are written, in the row's colour.
         {"the margin marker one cell right", marker_moved_right(),
          "\033[1;50H\033[@\033[38;5;19;48;5;16m\302\267\033[29C\342\230\274\033[3;2H"},
-        // Two passes over the rows, each straight up a column: a delete in every row, then the
-        // cell before the frame written in insert mode, in the text's colour; the ruler's
-        // cell last, in its own colour.
+        // Two passes over the rows, each straight up a column: a delete in every row, the
+        // ruler's among them, then the cell before the frame written in insert mode, in the
+        // text's colour; the ruler's cell last, in its own colour.
         {"the window a column to the right", window_moved(false),
-         "\033[38;5;248;48;5;19m\033[22;2H" + repeated("\033[P\033[A", 19) + "\033[P\033[2;10H\033[P\033[22;20H\033[4h" +
-             repeated(" \033[A\010", 11) + "\010" + repeated(" \033[A\010", 8) +
-             " \033[4l\033[2;71H\033[@\033[38;5;227m\342\224\200\033[3;79H"},
-        // The cells the inserts would push out of place are deleted first.
+         "\033[38;5;248;48;5;19m\033[22;2H" + repeated("\033[P\033[A", 20) + "\033[P\033[22;79H\033[4h" +
+             repeated(" \033[A\010", 19) + " \033[4l\033[A\010\033[@\033[38;5;227m\342\224\200\033[1B\010"},
+        // The cells the inserts would push out of place are deleted first, just before the
+        // frame in every row.
         {"the window a column to the left", window_moved(true),
-         "\033[38;5;248;48;5;19m\033[22;20H" + repeated("\033[P\033[A", 11) + "\010" + repeated("\033[P\033[A", 8) +
-             "\033[P\033[2;71H\033[P\033[22;2H\033[4h" + repeated("L\033[A\010", 19) +
-             "L\033[4l\033[2;10H\033[@\033[38;5;227m\342\224\200\033[3;2H"},
+         "\033[38;5;248;48;5;19m\033[22;79H" + repeated("\033[P\033[A", 20) + "\033[P\033[22;2H\033[4h" +
+             repeated("L\033[A\010", 19) + "L\033[4l\033[2;10H\033[@\033[38;5;227m\342\224\200\033[3;2H"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
