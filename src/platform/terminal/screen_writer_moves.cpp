@@ -443,7 +443,10 @@ void ScreenWriter::send_planned_shifts() {
                 } else if (same_cell(cell, shown + column * 2)) {
                     continue;
                 }
-                if (look_of_[cell[1]] != attribute_ || glyphs_[cell[0]].alternate != alternate_) break;
+                // In insert mode each must be written: put() sets the character set it needs.
+                if (!in_insert_mode && (look_of_[cell[1]] != attribute_ || glyphs_[cell[0]].alternate != alternate_)) {
+                    break;
+                }
                 put(operation.row, column, cell[0], cell[1]);
             }
         }

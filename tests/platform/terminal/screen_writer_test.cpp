@@ -465,6 +465,31 @@ TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_th
     }
 }
 
+// Every text row moved a column to the right, each bringing in a line-drawing cell: written
+// in insert mode, in the line-drawing set.
+TEST(ScreenWriter, cells_written_in_insert_mode_come_from_the_line_drawing_set_without_utf8) {
+    auto rows_of_lines = [](int drawn) {
+        Video::ScreenMemory screen = edit_screen(1);
+        for (int row = 2; row <= 21; ++row) {
+            put_text(screen, row, 1, std::string(static_cast<std::size_t>(drawn), '\xC4') + "Line " + std::to_string(row) +
+                                            " of a text long enough to be worth shifting",
+                     text);
+        }
+        return screen;
+    };
+    const Video::ScreenMemory before = rows_of_lines(1), after = rows_of_lines(2);
+    ScreenWriter writer(xterm_256(), ColourDepth::palette256, false);
+    Emulator emulator(false);
+    writer.update(before, {2, 1}, CursorStyle::block);
+    emulator.feed(writer.output());
+    writer.clear_output();
+    writer.update(after, {2, 1}, CursorStyle::block);
+    const std::string bytes(writer.output());
+    emulator.feed(bytes);
+    EXPECT_EQ(emulator.difference(after, ColourDepth::palette256), "");
+    EXPECT_NE(bytes.find("\033[4h\033(0q"), std::string::npos) << bytes;
+}
+
 TEST(ScreenWriter, without_utf8_frames_are_drawn_from_the_line_drawing_set) {
     ScreenWriter writer(xterm_256(), ColourDepth::palette256, false);
     Video::ScreenMemory screen = quiet_screen();
