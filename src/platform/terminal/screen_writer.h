@@ -90,6 +90,7 @@ private:
     void send_planned_shifts();
     void shift_shown(int row);
     int write_cost(const std::uint8_t* now, const std::uint8_t* shown) const;
+    int colour_bytes(int from, std::uint8_t attribute) const;
     bool shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen);  // false: unchanged
     void write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look);
     void place_cursor(CursorPosition position, CursorStyle style);

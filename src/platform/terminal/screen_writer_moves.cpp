@@ -158,11 +158,29 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
     }
 }
 
+// The bytes that set the colour of `attribute` where the look `from` is set (-1 unknown), as
+// set_attribute() sends them.
+int ScreenWriter::colour_bytes(int from, std::uint8_t attribute) const {
+    const TerminalAttribute& want = attributes_[attribute];
+    const ColourSequences& text = looks_[attribute];
+    if (from < 0) return static_cast<int>(text.full.size());
+    const TerminalAttribute& had = attributes_[static_cast<std::size_t>(from)];
+    if ((had.bold && !want.bold) || (had.blink && !want.blink)) return static_cast<int>(text.full.size());
+    std::size_t bytes = 0;
+    if (want.bold && !had.bold) bytes += capabilities_.bold.size();
+    if (want.blink && !had.blink) bytes += capabilities_.blink.size();
+    const bool foreground = want.foreground != had.foreground, background = want.background != had.background;
+    if (foreground && background) bytes += text.colours.size();
+    else if (foreground) bytes += text.foreground.size();
+    else if (background) bytes += text.background.size();
+    return static_cast<int>(bytes);
+}
+
 // About what writing the cells of a row that differ from `shown` costs, in bytes: the
 // character, a change of colour where the colour changes, and between two runs of such
 // cells a move, or the cells in between written again when that is shorter.
 int ScreenWriter::write_cost(const std::uint8_t* now, const std::uint8_t* shown) const {
-    constexpr int move_bytes = 5, colour_bytes = 10;
+    constexpr int move_bytes = 5;
     int cost = 0, look = attribute_, previous = -1;
     for (int column = 0; column < screen_columns; ++column) {
         const std::uint8_t* cell = now + column * 2;
@@ -171,7 +189,7 @@ int ScreenWriter::write_cost(const std::uint8_t* now, const std::uint8_t* shown)
         if (previous < 0) cost += move_bytes;
         else if (gap > 0) cost += std::min(move_bytes, gap);
         previous = column;
-        if (look_of_[cell[1]] != look) cost += colour_bytes, look = look_of_[cell[1]];
+        if (look_of_[cell[1]] != look) cost += colour_bytes(look, cell[1]), look = look_of_[cell[1]];
         cost += glyphs_[cell[0]].length;
     }
     return cost;
@@ -342,26 +360,31 @@ void ScreenWriter::send_planned_shifts() {
         if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
     }
     // The colour most inserted cells are written in is set first, where moves keep it: those
-    // cells are then written as they come in, and blanks among them come in right.
+    // cells are then written as they come in, and blanks among them come in right. That pays
+    // where inserts in several rows need it; a single row's cells are written as the colours
+    // come, which the shift's weighing took for granted.
     if (capabilities_.msgr) {
         std::array<int, 256> counts{};
+        std::array<int, 256> rows{};  // inserts of each look
         int best = -1;
         for (int p = 0; p < 2; ++p) {
             for (int at = 0; at < operations[p]; ++at) {
                 const Operation& operation = pass[p][static_cast<std::size_t>(at)];
                 if (operation.deletes) continue;
                 const std::uint8_t* cell = screen_ + cell_offset(operation.row, operation.column);
+                int counted_look = -1;
                 for (int column = 0; column < operation.count; ++column, cell += 2) {
                     // A blank comes in right in the background set already.
                     if (capabilities_.bce && blank(cell[0]) && same_background(cell[1])) continue;
                     const int look = look_of_[cell[1]];
+                    if (look != counted_look) ++rows[static_cast<std::size_t>(look)], counted_look = look;
                     if (++counts[static_cast<std::size_t>(look)] > (best < 0 ? 0 : counts[static_cast<std::size_t>(best)])) {
                         best = look;
                     }
                 }
             }
         }
-        if (best >= 0 && best != attribute_ && counts[static_cast<std::size_t>(best)] > 1) {
+        if (best >= 0 && best != attribute_ && rows[static_cast<std::size_t>(best)] > 1) {
             set_attribute(static_cast<std::uint8_t>(best));
         }
     }

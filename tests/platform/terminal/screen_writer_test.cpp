@@ -139,6 +139,13 @@ Step marker_moved_two_left() {
     return step;
 }
 
+// Three characters put in at the start of a line.
+Step three_put_in() {
+    Step step{edit_screen(1), edit_screen(1), {2, 4}};
+    put_text(step.after, 2, 1, "abcLine 1 of the text", text);
+    return step;
+}
+
 // Every row of the window moved a column sideways, as Right or Left at its edge does.
 Step window_moved(bool right) {
     Step step{edit_screen(1), edit_screen(1, 1), {2, 78}};
@@ -197,6 +204,9 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         // Two passes over the rows, each straight up a column: a delete in every row, the
         // ruler's among them, then the cell before the frame written in insert mode, in the
         // text's colour; the ruler's cell last, in its own colour.
+        // One row's cells are written after its shift, in the colour they need then: the
+        // weighing of the shift took the colour set for granted.
+        {"three characters put in", three_put_in(), "\033[72C\033[3P\015\033[C\033[3@\033[38;5;248;48;5;19mabc"},
         {"the window a column to the right", window_moved(false),
          "\033[38;5;248;48;5;19m\033[22;2H" + repeated("\033[P\033[A", 20) + "\033[P\033[22;79H\033[4h" +
              repeated(" \033[A\010", 19) + " \033[4l\033[A\010\033[@\033[38;5;227m\342\224\200\033[1B\010"},
