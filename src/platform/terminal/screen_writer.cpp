@@ -125,6 +125,7 @@ void ScreenWriter::update(std::span<const std::uint8_t, screen_bytes> screen, Cu
     else if (two_changed_rows_shown_elsewhere(screen.data(), shown_.data(), rows_)) scroll_rows(screen);
     std::array<bool, screen_rows> changed{};
     for (int row = 0; row < rows_; ++row) changed[static_cast<std::size_t>(row)] = shift_if_moved(row, screen);
+    send_planned_shifts();
     // The cells are written one colour at a time, the colour already set first: each change
     // of colour costs as much as a few moves of the cursor.
     int look = attribute_;

@@ -85,8 +85,12 @@ private:
     void paint_border_cells(int row, int first, int end, std::optional<TerminalPosition>& next);
     void scroll_rows(std::span<const std::uint8_t, screen_bytes> screen);
     void scroll_region(int top, int bottom, int lines, std::span<const std::uint8_t, screen_bytes> screen);
+    // Plans a shift of the row (planned_), sent with the others by send_planned_shifts().
     bool shift_row(int row, std::span<const std::uint8_t, screen_bytes> screen, int first, int last);
+    void send_planned_shifts();
+    void shift_shown(int row);
     int write_cost(const std::uint8_t* now, const std::uint8_t* shown) const;
+    int colour_bytes(int from, std::uint8_t attribute) const;
     bool shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen);  // false: unchanged
     void write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look);
     void place_cursor(CursorPosition position, CursorStyle style);
@@ -140,6 +144,13 @@ private:
     int visibility_sent_ = -1;  // as cursor_output() gives it, -1 unknown
     bool cursor_shape_set_ = false;
     bool line_feed_keeps_column_ = false;
+
+    // A row's shift: by cells (< 0 to the left, 0 none) from `first`, the cells from `end` on
+    // kept in place; a delete at `first` may go as far left as `lowest`.
+    struct PlannedShift {
+        int by = 0, first = 0, end = screen_columns, lowest = 0;
+    };
+    std::array<PlannedShift, screen_rows> planned_{};
 
     const std::uint8_t* screen_ = nullptr;  // the screen being sent, during update()
     std::string out_;

@@ -158,11 +158,29 @@ void ScreenWriter::scroll_region(int top, int bottom, int lines, std::span<const
     }
 }
 
+// The bytes that set the colour of `attribute` where the look `from` is set (-1 unknown), as
+// set_attribute() sends them.
+int ScreenWriter::colour_bytes(int from, std::uint8_t attribute) const {
+    const TerminalAttribute& want = attributes_[attribute];
+    const ColourSequences& text = looks_[attribute];
+    if (from < 0) return static_cast<int>(text.full.size());
+    const TerminalAttribute& had = attributes_[static_cast<std::size_t>(from)];
+    if ((had.bold && !want.bold) || (had.blink && !want.blink)) return static_cast<int>(text.full.size());
+    std::size_t bytes = 0;
+    if (want.bold && !had.bold) bytes += capabilities_.bold.size();
+    if (want.blink && !had.blink) bytes += capabilities_.blink.size();
+    const bool foreground = want.foreground != had.foreground, background = want.background != had.background;
+    if (foreground && background) bytes += text.colours.size();
+    else if (foreground) bytes += text.foreground.size();
+    else if (background) bytes += text.background.size();
+    return static_cast<int>(bytes);
+}
+
 // About what writing the cells of a row that differ from `shown` costs, in bytes: the
 // character, a change of colour where the colour changes, and between two runs of such
 // cells a move, or the cells in between written again when that is shorter.
 int ScreenWriter::write_cost(const std::uint8_t* now, const std::uint8_t* shown) const {
-    constexpr int move_bytes = 5, colour_bytes = 10;
+    constexpr int move_bytes = 5;
     int cost = 0, look = attribute_, previous = -1;
     for (int column = 0; column < screen_columns; ++column) {
         const std::uint8_t* cell = now + column * 2;
@@ -171,7 +189,7 @@ int ScreenWriter::write_cost(const std::uint8_t* now, const std::uint8_t* shown)
         if (previous < 0) cost += move_bytes;
         else if (gap > 0) cost += std::min(move_bytes, gap);
         previous = column;
-        if (look_of_[cell[1]] != look) cost += colour_bytes, look = look_of_[cell[1]];
+        if (look_of_[cell[1]] != look) cost += colour_bytes(look, cell[1]), look = look_of_[cell[1]];
         cost += glyphs_[cell[0]].length;
     }
     return cost;
@@ -191,16 +209,18 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
         differing_from[static_cast<std::size_t>(column)] =
             differing_from[static_cast<std::size_t>(column) + 1] + (same_cell(now + column * 2, was + column * 2) ? 0 : 1);
     }
-    // The shift of the whole row and the one with its end kept that leave the fewest cells
-    // to write; then what each costs in bytes decides.
+    // For deleting and for inserting, the shift of the whole row and the one with its end
+    // kept that leave the fewest cells to write; then what each costs in bytes decides.
     struct Shift {
         int cells = screen_columns + 1;
         int by = 0;  // < 0: to the left
         int end = screen_columns;
     };
-    Shift whole, kept;
+    Shift whole[2], kept[2];  // [0] deleting, [1] inserting
+    // Of the ends that leave as few cells, the last: the one nearest the frame, which the rows
+    // around share more often.
     auto consider = [](Shift& best, int cells, int by, int end) {
-        if (cells < best.cells) best = {cells, by, end};
+        if (cells < best.cells || (cells == best.cells && by == best.by && end > best.end)) best = {cells, by, end};
     };
     for (int d = 1; d <= 8 && first + d <= last; ++d) {
         const bool deletes = !motions_.delete_chars(d).empty(), inserts = !motions_.insert_chars(d).empty();
@@ -208,27 +228,27 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
             // Cells first.. show what was d cells further right; d blanks come in before `end`,
             // and the cells from `end` on stay (the whole row: d blanks at its end).
             int moved = 0;
-            for (int column = first; column < screen_columns - d && moved < whole.cells; ++column) {
+            for (int column = first; column < screen_columns - d && moved < whole[0].cells; ++column) {
                 if (!same_cell(now + column * 2, was + (column + d) * 2)) ++moved;
                 const int end = column + 1 + d;
                 if (inserts && end < screen_columns) {
-                    consider(kept, moved + d + differing_from[static_cast<std::size_t>(end)], -d, end);
+                    consider(kept[0], moved + d + differing_from[static_cast<std::size_t>(end)], -d, end);
                 }
             }
-            consider(whole, moved + d, -d, screen_columns);
+            consider(whole[0], moved + d, -d, screen_columns);
         }
         if (inserts) {
             // d blanks go in at `first`; the cells after them show what was d cells further left,
             // up to `end`.
             int moved = d;
-            for (int column = first + d; column < screen_columns && moved < whole.cells; ++column) {
+            for (int column = first + d; column < screen_columns && moved < whole[1].cells; ++column) {
                 if (!same_cell(now + column * 2, was + (column - d) * 2)) ++moved;
                 const int end = column + 1;
                 if (deletes && end < screen_columns) {
-                    consider(kept, moved + differing_from[static_cast<std::size_t>(end)], d, end);
+                    consider(kept[1], moved + differing_from[static_cast<std::size_t>(end)], d, end);
                 }
             }
-            consider(whole, moved, d, screen_columns);
+            consider(whole[1], moved, d, screen_columns);
         }
     }
 
@@ -253,42 +273,209 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
             out[static_cast<std::size_t>(column) * 2] = now[column * 2] ^ 0xFF;
         }
     };
-    constexpr int operation_bytes = 8;  // a move and the delete or insert
+    // The delete or insert, and a move to it, except to an insert at `first`: the cells it
+    // brings in are written from there.
+    constexpr int move_bytes = 5;
+    auto operations_cost = [&](const Shift& shift) {
+        const int d = std::abs(shift.by);
+        const int deleting = static_cast<int>(motions_.delete_chars(d).size());
+        const int inserting = static_cast<int>(motions_.insert_chars(d).size());
+        if (shift.end == screen_columns) return shift.by < 0 ? move_bytes + deleting : inserting;
+        return move_bytes + deleting + inserting + (shift.by < 0 ? move_bytes : 0);
+    };
     int best_cost = write_cost(now, was);
     const Shift* best = nullptr;
     std::array<std::uint8_t, row_bytes> after{};
-    for (const Shift* shift : {&whole, &kept}) {
+    for (const Shift* shift : {&whole[0], &kept[0], &whole[1], &kept[1]}) {
         if (shift->by == 0) continue;
         shifted(*shift, after);
-        const int cost = write_cost(now, after.data()) + operation_bytes * (shift->end < screen_columns ? 2 : 1);
+        const int cost = write_cost(now, after.data()) + operations_cost(*shift);
         if (cost < best_cost) best_cost = cost, best = shift;
     }
     if (best == nullptr) return false;
 
-    const int d = std::abs(best->by);
-    const int best_end = best->end;
-    // Some terminals shift no characters outside the scroll region.
-    if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
+    // A delete at `first` does the same from any column of a run of cells before it that
+    // each show what is `d` cells further on: the rows' deletes can then line up.
+    int lowest = first;
     if (best->by < 0) {
-        // Deleting at `first` pulls the end in too; inserting before it pushes it back.
-        move_to(row, first);
-        out_ += motions_.delete_chars(d);
-        if (best_end < screen_columns) {
-            move_to(row, best_end - d);
-            out_ += motions_.insert_chars(d);
-        }
-    } else {
-        // The cells that would be pushed out of place are deleted first.
-        if (best_end < screen_columns) {
-            move_to(row, best_end - d);
-            out_ += motions_.delete_chars(d);
-        }
-        move_to(row, first);
-        out_ += motions_.insert_chars(d);
+        const int d = -best->by;
+        while (lowest > 0 && same_cell(was + (lowest - 1) * 2, was + (lowest - 1 + d) * 2)) --lowest;
     }
-    const int blanks = move_cells(was, *best);
-    blank_cells(row, blanks, blanks + d);
+    planned_[static_cast<std::size_t>(row)] = {best->by, first, best->end, lowest};
     return true;
+}
+
+// The row's cells moved as its planned shift moves them; the blanks that came in are what the
+// terminal blanks.
+void ScreenWriter::shift_shown(int row) {
+    const PlannedShift& shift = planned_[static_cast<std::size_t>(row)];
+    const int d = std::abs(shift.by);
+    std::uint8_t* cells = shown_.data() + cell_offset(row, 0);
+    const auto moved = static_cast<std::size_t>(shift.end - shift.first - d) * 2;
+    int blanks = shift.first;
+    if (shift.by < 0) {
+        std::memmove(cells + shift.first * 2, cells + (shift.first + d) * 2, moved);
+        blanks = shift.end - d;
+    } else {
+        std::memmove(cells + (shift.first + d) * 2, cells + shift.first * 2, moved);
+    }
+    blank_cells(row, blanks, blanks + d);
+}
+
+// The planned shifts go out in two passes over the rows: the first operation of every row,
+// then the second of those that keep their end in place (the frame), each pass down or up the
+// rows, whichever its moves make shorter. The moves of a pass then mostly go straight down or
+// up a column. Each operation acts on its own row alone, so the rows' order does not matter.
+void ScreenWriter::send_planned_shifts() {
+    struct Operation {
+        int row = 0, column = 0, count = 0;
+        bool deletes = false;
+        bool last = false;  // the row's last operation
+        int lowest = -1;    // a delete may go as far left as this, -1: only at `column`
+        // Where it goes, coming from `from`: as near it as it may.
+        int placed(int from) const { return lowest < 0 ? column : std::clamp(from, lowest, column); }
+    };
+    std::array<Operation, screen_rows> pass[2];
+    int operations[2] = {0, 0};
+    for (int row = 0; row < rows_; ++row) {
+        const PlannedShift& shift = planned_[static_cast<std::size_t>(row)];
+        if (shift.by == 0) continue;
+        const int d = std::abs(shift.by);
+        const bool kept = shift.end < screen_columns;
+        // Deleting at `first` pulls the end in too; inserting before it pushes it back. An
+        // insert at `first` is preceded by a delete of the cells it would push out of place.
+        const Operation one = shift.by < 0  ? Operation{row, shift.first, d, true, !kept, shift.lowest}
+                              : kept        ? Operation{row, shift.end - d, d, true, false}
+                                            : Operation{row, shift.first, d, false, true};
+        pass[0][static_cast<std::size_t>(operations[0]++)] = one;
+        if (kept) {
+            const int column = shift.by < 0 ? shift.end - d : shift.first;
+            pass[1][static_cast<std::size_t>(operations[1]++)] = Operation{row, column, d, false, true};
+        }
+    }
+    if (operations[0] == 0) return;
+    // Some terminals shift no characters outside the scroll region.
+    for (int at = 0; at < operations[0]; ++at) {
+        const int row = pass[0][static_cast<std::size_t>(at)].row;
+        if (region_top_ >= 0 && (row < region_top_ || row > region_bottom_)) whole_screen_region();
+    }
+    // The colour most inserted cells are written in is set first, where moves keep it: those
+    // cells are then written as they come in, and blanks among them come in right. That pays
+    // where inserts in several rows need it; a single row's cells are written as the colours
+    // come, which the shift's weighing took for granted.
+    if (capabilities_.msgr) {
+        std::array<int, 256> counts{};
+        std::array<int, 256> rows{};  // inserts of each look
+        int best = -1;
+        for (int p = 0; p < 2; ++p) {
+            for (int at = 0; at < operations[p]; ++at) {
+                const Operation& operation = pass[p][static_cast<std::size_t>(at)];
+                if (operation.deletes) continue;
+                const std::uint8_t* cell = screen_ + cell_offset(operation.row, operation.column);
+                int counted_look = -1;
+                for (int column = 0; column < operation.count; ++column, cell += 2) {
+                    // A blank comes in right in the background set already.
+                    if (capabilities_.bce && blank(cell[0]) && same_background(cell[1])) continue;
+                    const int look = look_of_[cell[1]];
+                    if (look != counted_look) ++rows[static_cast<std::size_t>(look)], counted_look = look;
+                    if (++counts[static_cast<std::size_t>(look)] > (best < 0 ? 0 : counts[static_cast<std::size_t>(best)])) {
+                        best = look;
+                    }
+                }
+            }
+        }
+        if (best >= 0 && best != attribute_ && rows[static_cast<std::size_t>(best)] > 1) {
+            set_attribute(static_cast<std::uint8_t>(best));
+        }
+    }
+    // Cells written in insert mode go in as a delete or insert would put them: an insert
+    // whose cells are all of the colour set is sent so, when that saves more than entering
+    // and leaving the mode cost.
+    auto written_inserting = [&](const Operation& operation) {
+        if (operation.deletes || operation.column + operation.count >= screen_columns) return false;
+        const std::uint8_t* cell = screen_ + cell_offset(operation.row, operation.column);
+        for (int column = 0; column < operation.count; ++column, cell += 2) {
+            if (look_of_[cell[1]] != attribute_) return false;
+        }
+        return true;
+    };
+    bool insert_mode = false;
+    if (!capabilities_.smir.empty() && !capabilities_.rmir.empty()) {
+        std::size_t saved = 0;
+        for (int p = 0; p < 2; ++p) {
+            for (int at = 0; at < operations[p]; ++at) {
+                const Operation& operation = pass[p][static_cast<std::size_t>(at)];
+                if (written_inserting(operation)) saved += motions_.insert_chars(operation.count).size();
+            }
+        }
+        insert_mode = saved > capabilities_.smir.size() + capabilities_.rmir.size();
+    }
+    bool inserting = false;  // the terminal is in insert mode
+    auto leave_insert_mode = [&] {
+        if (inserting) out_ += capabilities_.rmir;
+        inserting = false;
+    };
+    // The cells in between are not written again on the way: the rows are being moved.
+    const std::uint8_t* screen = screen_;
+    screen_ = nullptr;
+    for (int p = 0; p < 2; ++p) {
+        const int count = operations[p];
+        auto at = [&](int index, bool upwards) -> const Operation& {
+            return pass[p][static_cast<std::size_t>(upwards ? count - 1 - index : index)];
+        };
+        auto moves = [&](bool upwards) {
+            std::size_t bytes = 0;
+            int row = cursor_row_, column = cursor_column_;
+            for (int index = 0; index < count; ++index) {
+                const Operation& operation = at(index, upwards);
+                const int placed = operation.placed(column);
+                if (operation.row != row || placed != column) bytes += motion(row, column, operation.row, placed).size();
+                row = operation.row, column = placed;
+            }
+            return bytes;
+        };
+        const bool upwards = count > 1 && moves(true) < moves(false);
+        for (int index = 0; index < count; ++index) {
+            const Operation& operation = at(index, upwards);
+            screen_ = screen;
+            const bool in_insert_mode = insert_mode && written_inserting(operation);
+            screen_ = nullptr;
+            if (!capabilities_.mir || !in_insert_mode) leave_insert_mode();
+            move_to(operation.row, operation.placed(cursor_column_));
+            if (in_insert_mode) {
+                if (!inserting) out_ += capabilities_.smir;
+                inserting = true;
+            } else {
+                out_ += operation.deletes ? motions_.delete_chars(operation.count) : motions_.insert_chars(operation.count);
+            }
+            if (!operation.last) continue;
+            screen_ = screen;
+            shift_shown(operation.row);
+            screen_ = nullptr;
+            planned_[static_cast<std::size_t>(operation.row)] = {};
+            if (operation.deletes) continue;
+            // The cells inserted under the cursor are written at once where they need no other
+            // colour: the cursor is there already. In insert mode every one of them is written.
+            const std::uint8_t* now = screen + cell_offset(operation.row, 0);
+            std::uint8_t* shown = shown_.data() + cell_offset(operation.row, 0);
+            for (int column = operation.column; column < operation.column + operation.count; ++column) {
+                const std::uint8_t* cell = now + column * 2;
+                if (in_insert_mode) {
+                    // Unknown, so that put() writes it.
+                    shown[column * 2] = static_cast<std::uint8_t>(cell[0] ^ 0xFF);
+                } else if (same_cell(cell, shown + column * 2)) {
+                    continue;
+                }
+                // In insert mode each must be written: put() sets the character set it needs.
+                if (!in_insert_mode && (look_of_[cell[1]] != attribute_ || glyphs_[cell[0]].alternate != alternate_)) {
+                    break;
+                }
+                put(operation.row, column, cell[0], cell[1]);
+            }
+        }
+    }
+    leave_insert_mode();
+    screen_ = screen;
 }
 
 namespace {
@@ -326,6 +513,23 @@ bool some_shift_may_pay(const std::uint8_t* now, const std::uint8_t* was, int fi
     return false;
 }
 
+// Whether some shift of up to eight cells at `first` puts every cell from `first` to `last`
+// in place, but for the blanks an insert brings in: a row with only a few changed cells
+// gains from a shift only then.
+bool a_shift_puts_them_in_place(const std::uint8_t* now, const std::uint8_t* was, int first, int last) {
+    auto in_place = [&](int by) {
+        for (int column = by > 0 ? first + by : first; column <= last; ++column) {
+            const int from = column - by;
+            if (from >= screen_columns || !same_cell(now + column * 2, was + from * 2)) return false;
+        }
+        return true;
+    };
+    for (int d = 1; d <= 8 && first + d <= last; ++d) {
+        if (in_place(-d) || in_place(d)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen) {
@@ -343,7 +547,14 @@ bool ScreenWriter::shift_if_moved(int row, std::span<const std::uint8_t, screen_
     // shift: it is not even weighed.
     bool blanks_only = true;
     for (int column = first; column <= last && blanks_only; ++column) blanks_only = blank(was[column * 2]);
-    if (changed > 4 && !blanks_only && some_shift_may_pay(now, was, first, last)) shift_row(row, screen, first, last);
+    if (changed > 4 && !blanks_only && some_shift_may_pay(now, was, first, last)) {
+        shift_row(row, screen, first, last);
+    } else if (changed >= 2 && changed <= 4 && a_shift_puts_them_in_place(now, was, first, last)) {
+        // A marker that moved a few cells (the margin row's, as the window moves sideways):
+        // deleting or inserting cells at the marker may leave less to write than the marker
+        // and the cell it left, each in its own colour.
+        shift_row(row, screen, first, last);
+    }
     return true;
 }
 

@@ -37,6 +37,8 @@ struct TerminalCapabilities {
     std::string dch;  // parm dch
     std::string ich1;  // insert character
     std::string ich;  // parm ich
+    std::string smir;  // enter insert mode
+    std::string rmir;  // exit insert mode
     // Erasing.
     std::string clear;  // clear screen
     std::string el;  // clr eol
@@ -68,6 +70,7 @@ struct TerminalCapabilities {
     bool xenl = false;  // eat newline glitch
     bool bce = false;  // back colour erase
     bool msgr = false;  // move standout mode: the cursor may move with attributes set
+    bool mir = false;  // move insert mode: the cursor may move in insert mode
     int colors = -1;  // colours
     // The entry's size (lines, cols), for when the terminal does not tell its own.
     int entry_rows = 0;

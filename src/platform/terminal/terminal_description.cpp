@@ -57,6 +57,8 @@ TerminalCapabilities current_capabilities() {
     c.dch = text("dch");
     c.ich1 = text("ich1");
     c.ich = text("ich");
+    c.smir = text("smir");
+    c.rmir = text("rmir");
     c.clear = text("clear");
     c.el = text("el");
     c.ech = text("ech");
@@ -83,6 +85,7 @@ TerminalCapabilities current_capabilities() {
     c.xenl = flag("xenl");
     c.bce = flag("bce");
     c.msgr = flag("msgr");
+    c.mir = flag("mir");
     c.colors = tigetnum("colors");
     c.entry_rows = tigetnum("lines");
     c.entry_columns = tigetnum("cols");

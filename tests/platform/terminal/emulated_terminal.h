@@ -44,6 +44,8 @@ inline TerminalCapabilities xterm_256() {
     c.dch1 = "\x1b[P";
     c.dch = "\x1b[%p1%dP";
     c.ich = "\x1b[%p1%d@";
+    c.smir = "\x1b[4h";
+    c.rmir = "\x1b[4l";
     c.clear = "\x1b[H\x1b[2J";
     c.el = "\x1b[K";
     c.ech = "\x1b[%p1%dX";
@@ -60,7 +62,7 @@ inline TerminalCapabilities xterm_256() {
     c.cvvis = "\x1b[?12;25h";
     c.Ss = "\x1b[%p1%d q";
     c.bel = "\a";
-    c.am = c.xenl = c.bce = c.msgr = true;
+    c.am = c.xenl = c.bce = c.msgr = c.mir = true;
     c.colors = 256;
     return c;
 }
@@ -93,6 +95,18 @@ inline TerminalCapabilities lines_only() {
 inline TerminalCapabilities counted_shifts_only() {
     TerminalCapabilities c = xterm_256();
     c.dch1 = c.ich1 = "";
+    return c;
+}
+
+// The same without insert mode, or with one that must be left before the cursor moves.
+inline TerminalCapabilities without_insert_mode() {
+    TerminalCapabilities c = xterm_256();
+    c.smir = c.rmir = "";
+    return c;
+}
+inline TerminalCapabilities insert_mode_left_to_move() {
+    TerminalCapabilities c = xterm_256();
+    c.mir = false;
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -40,6 +41,15 @@ Video::ScreenMemory edit_screen(int first_line, int shift = 0) {
     put_text(screen, 24, 0, std::string(80, ' '), status);
     put_text(screen, 24, 1, "Line " + std::to_string(first_line), status);
     return screen;
+}
+
+// The margin row above the ruler: ☼ at both ends, · between, the left margin's marker at
+// column 1 and the right margin's at `right_marker`.
+constexpr std::uint8_t margin_line = 0x01, marker = 0x0C;
+void put_margin_row(Video::ScreenMemory& screen, int right_marker) {
+    put_text(screen, 0, 0, "\x0F" + std::string(78, '\xFA') + "\x0F", margin_line);
+    put_text(screen, 0, 1, "\x1F", marker);
+    put_text(screen, 0, right_marker, "\x1F", marker);
 }
 
 bool writes_last_cell(const TerminalCapabilities& capabilities) { return !capabilities.am || capabilities.xenl; }
@@ -104,6 +114,48 @@ Step scrolled_up() { return {edit_screen(1), edit_screen(2), {21, 1}}; }
 Step scrolled_down() { return {edit_screen(2), edit_screen(1), {2, 1}}; }
 Step paged_down() { return {edit_screen(1), edit_screen(20), {2, 1}}; }
 
+// The window moved a column to the right, as typing past its edge does: the right margin's
+// marker one cell to the left.
+Step marker_moved_left() {
+    Step step{edit_screen(1), edit_screen(1), {2, 78}};
+    put_margin_row(step.before, 50);
+    put_margin_row(step.after, 49);
+    return step;
+}
+
+// And back, as moving left of the window's edge does.
+Step marker_moved_right() {
+    Step step = marker_moved_left();
+    std::swap(step.before, step.after);
+    step.cursor = {2, 1};
+    return step;
+}
+
+// The window moved two columns at once.
+Step marker_moved_two_left() {
+    Step step{edit_screen(1), edit_screen(1), {2, 78}};
+    put_margin_row(step.before, 51);
+    put_margin_row(step.after, 49);
+    return step;
+}
+
+// Three characters put in at the start of a line.
+Step three_put_in() {
+    Step step{edit_screen(1), edit_screen(1), {2, 4}};
+    put_text(step.after, 2, 1, "abcLine 1 of the text", text);
+    return step;
+}
+
+// Every row of the window moved a column sideways, as Right or Left at its edge does.
+Step window_moved(bool right) {
+    Step step{edit_screen(1), edit_screen(1, 1), {2, 78}};
+    if (right) {
+        std::swap(step.before, step.after);
+        step.cursor = {2, 1};
+    }
+    return step;
+}
+
 // Mostly blank: a full repaint stays short enough to read.
 Video::ScreenMemory quiet_screen() {
     Video::ScreenMemory screen{};
@@ -125,11 +177,11 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         {"one cell", typed_cell(), "\010\033[38;5;248;48;5;19mx"},
         // One sequence for both colours; no reset at the end.
         {"a word recoloured", recoloured_word(), "\033[1B\033[38;5;231;48;5;124mLine\033[3;2H"},
-        // One character deleted at the first changed cell and one inserted after the text, so
-        // that the frame stays in place.
-        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[17C\033[@\033[38;5;248;48;5;19m \033[59C"},
+        // One character deleted at the first changed cell and one inserted just before the
+        // frame, so that the frame stays in place.
+        {"a row shifted left by one", shifted_row(), "\015\033[C\033[P\033[77C\033[@\033[38;5;248;48;5;19m \010"},
         // The cells the insertion would push out of place are deleted first.
-        {"a row shifted right by one", shifted_row_right(), "\033[17C\033[P\015\033[C\033[@\033[38;5;248;48;5;19mL\010"},
+        {"a row shifted right by one", shifted_row_right(), "\033[77C\033[P\015\033[C\033[@\033[38;5;248;48;5;19mL\010"},
         // The region of the text rows scrolls; the new row is blank in the text's colour.
         {"text rows scrolled up by one", scrolled_up(),
          "\033[3;22r\033[22;1H\033[38;5;248;48;5;19m\012\033[CLine 21 of the text\015\033[38;5;231m\342\224\202"
@@ -137,6 +189,32 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
         {"text rows scrolled down by one", scrolled_down(),
          "\033[3;22r\033[3;1H\033[38;5;248;48;5;19m\033M\033[CLine 1 of the text\015\033[38;5;231m\342\224\202"
          "\033[78C\342\224\202\033[25;7H\033[38;5;16;48;5;248m1\033[3;2H"},
+        // One cell deleted at the marker's new place pulls it there; the row's two end
+        // cells are written again, both in the colour of the row.
+        {"the margin marker one cell left", marker_moved_left(),
+         "\033[1;50H\033[P\033[29C\033[38;5;19;48;5;16m\302\267\342\230\274\033[3;79H"},
+        // A cell deleted where the marker was and one inserted where it goes put the rest of
+        // the row back in place: only the marker is written.
+        {"the margin marker two cells left", marker_moved_two_left(),
+         "\033[1;52H\033[P\010\010\033[@\033[38;5;203;48;5;16m\342\226\274\033[3;79H"},
+        // One cell inserted where the marker was: the cell that comes in and the row's end
+        // are written, in the row's colour.
+        {"the margin marker one cell right", marker_moved_right(),
+         "\033[1;50H\033[@\033[38;5;19;48;5;16m\302\267\033[29C\342\230\274\033[3;2H"},
+        // Two passes over the rows, each straight up a column: a delete in every row, the
+        // ruler's among them, then the cell before the frame written in insert mode, in the
+        // text's colour; the ruler's cell last, in its own colour.
+        // One row's cells are written after its shift, in the colour they need then: the
+        // weighing of the shift took the colour set for granted.
+        {"three characters put in", three_put_in(), "\033[72C\033[3P\015\033[C\033[3@\033[38;5;248;48;5;19mabc"},
+        {"the window a column to the right", window_moved(false),
+         "\033[38;5;248;48;5;19m\033[22;2H" + repeated("\033[P\033[A", 20) + "\033[P\033[22;79H\033[4h" +
+             repeated(" \033[A\010", 19) + " \033[4l\033[A\010\033[@\033[38;5;227m\342\224\200\033[1B\010"},
+        // The cells the inserts would push out of place are deleted first, just before the
+        // frame in every row.
+        {"the window a column to the left", window_moved(true),
+         "\033[38;5;248;48;5;19m\033[22;79H" + repeated("\033[P\033[A", 20) + "\033[P\033[22;2H\033[4h" +
+             repeated("L\033[A\010", 19) + "L\033[4l\033[2;10H\033[@\033[38;5;227m\342\224\200\033[3;2H"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,11 +419,16 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
     };
     const Variant variants[] = {
         {"xterm", xterm_256()},
+        {"no insert mode", without_insert_mode()},
+        {"insert mode left before moving", insert_mode_left_to_move()},
+        {"counted shifts only", counted_shifts_only()},
         {"lines to insert and delete only", lines_only()},
         {"eight colours, no shortcuts", plain_terminal()},
     };
-    const std::vector<Step> steps = {typed_cell(), recoloured_word(), shifted_row(), scrolled_up(), scrolled_down(),
-                                     paged_down()};
+    const std::vector<Step> steps = {typed_cell(),         recoloured_word(),   shifted_row(),
+                                     scrolled_up(),        scrolled_down(),     paged_down(),
+                                     marker_moved_left(),  marker_moved_right(), marker_moved_two_left(),
+                                     window_moved(false),  window_moved(true)};
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
         for (const Step& step : steps) bytes_for(variant.capabilities, step);
@@ -355,15 +438,21 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
 // Random edits, one after the other on the same terminal: the emulator always ends up
 // showing the screen.
 TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_the_screen) {
-    for (const TerminalCapabilities& capabilities : {xterm_256(), counted_shifts_only(), lines_only(), plain_terminal()}) {
+    for (const TerminalCapabilities& capabilities : {xterm_256(), without_insert_mode(), insert_mode_left_to_move(),
+                                                     counted_shifts_only(), lines_only(), plain_terminal()}) {
         const ColourDepth depth = colour_depth_for(capabilities.colors);
         ScreenWriter writer(capabilities, depth, true);
         Emulator emulator;
         std::mt19937 random(7);
         Video::ScreenMemory screen = edit_screen(1);
+        int right_marker = 40, first_line = 1;
         for (int round = 0; round < 200; ++round) {
-            switch (random() % 4) {
-            case 0: screen = edit_screen(static_cast<int>(random() % 30) + 1, static_cast<int>(random() % 3)); break;
+            switch (random() % 5) {
+            case 0:  // other lines, or the same moved sideways, the marker kept
+                if (random() % 2 == 0) first_line = static_cast<int>(random() % 30) + 1;
+                screen = edit_screen(first_line, static_cast<int>(random() % 3));
+                put_margin_row(screen, right_marker);
+                break;
             case 1: {
                 const int row = static_cast<int>(random() % screen_rows);
                 put_text(screen, row, static_cast<int>(random() % 70), "word", static_cast<std::uint8_t>(random()));
@@ -378,6 +467,10 @@ TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_th
                 std::rotate(start, random() % 2 == 0 ? start + by * 2 : end - by * 2, end);
                 break;
             }
+            case 3:  // the margin row's marker moved a cell or two, either way
+                right_marker = std::clamp(right_marker + static_cast<int>(random() % 5) - 2, 2, 78);
+                put_margin_row(screen, right_marker);
+                break;
             default: {  // a band of rows moved up or down
                 const int top = static_cast<int>(random() % 10), length = static_cast<int>(random() % 12) + 2;
                 const auto first = screen.begin() + static_cast<std::ptrdiff_t>(cell_offset(top, 0));
@@ -396,6 +489,31 @@ TEST(ScreenWriter, a_run_of_random_changes_always_leaves_the_terminal_showing_th
             ASSERT_EQ(emulator.cursor(), cursor) << "round " << round;
         }
     }
+}
+
+// Every text row moved a column to the right, each bringing in a line-drawing cell: written
+// in insert mode, in the line-drawing set.
+TEST(ScreenWriter, cells_written_in_insert_mode_come_from_the_line_drawing_set_without_utf8) {
+    auto rows_of_lines = [](int drawn) {
+        Video::ScreenMemory screen = edit_screen(1);
+        for (int row = 2; row <= 21; ++row) {
+            put_text(screen, row, 1, std::string(static_cast<std::size_t>(drawn), '\xC4') + "Line " + std::to_string(row) +
+                                            " of a text long enough to be worth shifting",
+                     text);
+        }
+        return screen;
+    };
+    const Video::ScreenMemory before = rows_of_lines(1), after = rows_of_lines(2);
+    ScreenWriter writer(xterm_256(), ColourDepth::palette256, false);
+    Emulator emulator(false);
+    writer.update(before, {2, 1}, CursorStyle::block);
+    emulator.feed(writer.output());
+    writer.clear_output();
+    writer.update(after, {2, 1}, CursorStyle::block);
+    const std::string bytes(writer.output());
+    emulator.feed(bytes);
+    EXPECT_EQ(emulator.difference(after, ColourDepth::palette256), "");
+    EXPECT_NE(bytes.find("\033[4h\033(0q"), std::string::npos) << bytes;
 }
 
 TEST(ScreenWriter, without_utf8_frames_are_drawn_from_the_line_drawing_set) {

@@ -84,6 +84,8 @@ TEST(TerminalDescription, an_entry_gives_each_string_without_its_padding_and_eac
           {&TerminalCapabilities::vpa, "\x1b[%i%p1%dd"},
           {&TerminalCapabilities::sgr0, "\x1b(B\x1b[m"},
           {&TerminalCapabilities::smcup, "\x1b[?1049h\x1b[22;0;0t"},
+          {&TerminalCapabilities::smir, "\x1b[4h"},
+          {&TerminalCapabilities::rmir, "\x1b[4l"},
           {&TerminalCapabilities::ich1, ""}},
          true, true, true, true, 256},
     };
