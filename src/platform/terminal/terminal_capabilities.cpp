@@ -28,7 +28,8 @@ std::string without_padding(std::string_view text) {
 }
 
 std::string leaving_bytes(const TerminalCapabilities& c, bool cursor_shaped) {
-    std::string bytes = c.sgr0 + c.op;
+    // An update cut short may have left the terminal in insert mode.
+    std::string bytes = c.rmir + c.sgr0 + c.op;
     bytes += c.clear;
     bytes += c.cnorm;
     if (cursor_shaped) bytes += default_cursor_shape;

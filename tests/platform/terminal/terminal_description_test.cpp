@@ -135,7 +135,8 @@ TEST(TerminalDescription, leaving_gives_the_normal_screen_and_the_cursor_of_the_
             }
             EXPECT_NE(bytes.find(c.cnorm), std::string::npos);
             EXPECT_NE(bytes.find(giving_back_xterm_modes), std::string::npos) << "Alt and the wheel stay the editor's";
-            EXPECT_TRUE(bytes.starts_with(c.sgr0));
+            // Insert mode, where an update cut short left it on, goes first.
+            EXPECT_TRUE(bytes.starts_with(c.rmir + c.sgr0));
         }
     }
 }
