@@ -1,6 +1,7 @@
 #include "document/editing_primitives.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -78,12 +79,27 @@ bool store_has_room(const CurrentLine& at, std::uint32_t growth) {
 
 // Every line from `first` on moves by `delta` bytes. The results stay below the byte
 // count, which the callers keep within the 65536 bytes a 16-bit offset can address.
+// Eight 16-bit numbers that are added as one: four entries' offsets and lengths.
+using EntryLanes = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::uint32_t entries_per_lanes = sizeof(EntryLanes) / sizeof(LineEntry);
+static_assert(sizeof(LineEntry) == 2 * sizeof(std::uint16_t) && offsetof(LineEntry, offset) == 0);
+
 void shift_offsets(WindowRecord& record, std::uint32_t first, std::int32_t delta) {
     // Taken out of the record first, so that the loop over the entries runs on its own.
     LineEntry* const index = record.index;
     const std::uint32_t count = record.line_count;
     const auto by = static_cast<std::uint16_t>(delta);
-    for (std::uint32_t i = first; i < count; ++i) index[i].offset = static_cast<std::uint16_t>(index[i].offset + by);
+    // Four entries at a time: `by` is added to each offset and nothing to each length, and
+    // each offset wraps on its own, as a 16-bit number does.
+    const EntryLanes added{by, 0, by, 0, by, 0, by, 0};
+    std::uint32_t i = first;
+    for (; i + entries_per_lanes <= count; i += entries_per_lanes) {
+        EntryLanes entries;
+        std::memcpy(&entries, static_cast<const void*>(index + i), sizeof entries);
+        entries += added;
+        std::memcpy(static_cast<void*>(index + i), &entries, sizeof entries);
+    }
+    for (; i < count; ++i) index[i].offset = static_cast<std::uint16_t>(index[i].offset + by);
 }
 
 // Opens a gap of `gap` bytes at `offset`: the `tail` bytes from there move up.

@@ -211,8 +211,8 @@ std::vector<std::filesystem::path> copies_left_of(const std::filesystem::path& h
 }
 
 EmergencyCopy copy_of(const HeldDocument& document) {
-    EmergencyCopy copy{document.dos_name, std::vector<std::uint8_t>(file_room(document.held.size())),
-                       document.host_file};
+    EmergencyCopy copy{std::string(document.dos_name), std::vector<std::uint8_t>(file_room(document.held.size())),
+                       std::filesystem::path(document.host_file)};
     copy.bytes.resize(document.encoding.encode(document.held, document.encoding.form, copy.bytes));
     return copy;
 }

@@ -41,11 +41,11 @@ struct FileEncoding {
 constexpr std::size_t file_room(std::size_t held) { return 3 * held + 8; }
 
 // A document with unsaved changes as the editor shows it to the machine: its names as for
-// EmergencyCopy, its text as the store holds it (valid only during the call it is shown in)
-// and how that text is written to its file.
+// EmergencyCopy (the host file's as the system spells it), its text as the store holds it
+// (all valid only during the call it is shown in) and how that text is written to its file.
 struct HeldDocument {
-    std::string dos_name;
-    std::filesystem::path host_file;
+    std::string_view dos_name;
+    std::string_view host_file;
     std::span<const std::uint8_t> held;
     FileEncoding encoding;
 };

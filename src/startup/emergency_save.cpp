@@ -26,17 +26,17 @@ bool same_name(std::string_view name, std::span<const std::uint8_t> other) {
 }
 
 // A document under a new-document name, or with no name at all, has no file of its own.
-std::string file_of(const EditorState& state, const WindowRecord& record) {
+std::string_view file_of(const EditorState& state, const WindowRecord& record) {
     const std::string_view name = dos_path_of(record);
     if (name.empty() || static_cast<std::uint8_t>(name.front()) <= last_blank) return {};
     if (same_name(name, state.start.new_name) || same_name(name, state.start.new_name_2)) return {};
-    return std::string(name);
+    return name;
 }
 
 platform::HeldDocument held_document(Editor& editor, const WindowRecord& record) {
     platform::HeldDocument document{file_of(editor.state, record), {}, document_bytes(editor.machine, record),
                                     file_encoding(record.line_ends, record.characters)};
-    if (!document.dos_name.empty()) document.host_file = record.host_file.path;
+    if (!document.dos_name.empty()) document.host_file = record.host_file.path.native();
     return document;
 }
 
@@ -74,7 +74,7 @@ void save_unsaved_documents(Editor& editor, std::string_view cause) {
 }
 
 void mention_emergency_copy(Editor& editor) {
-    const std::string file = file_of(editor.state, editor.state.active);
+    const std::string file(file_of(editor.state, editor.state.active));
     for (const std::filesystem::path& copy : editor.machine.emergency_copies_of(file)) {
         editor.machine.host_message("wup: " + copy.string() + " holds unsaved changes to " + file +
                                     " from a session that ended unexpectedly");

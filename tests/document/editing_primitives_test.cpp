@@ -235,6 +235,51 @@ TEST(EditingPrimitives, the_lines_after_the_change_move_by_the_bytes_added_or_re
     EXPECT_EQ(record.line_count, 5);
 }
 
+// Documents of 1 to 14 lines of different lengths, changed in each line: every line after it
+// starts where the one before it ends, and no length but the changed line's moves.
+TEST(EditingPrimitives, every_line_after_the_change_moves_and_only_its_offset_does) {
+    struct Change {
+        const char* name;
+        EditResult (*apply)(Editor&, std::uint32_t line_start);
+        int growth;
+    };
+    const Change changes[] = {
+        {"insert", [](Editor& e, std::uint32_t at) { return insert_character(doc(e), at, tail(e, at), 'X'); }, 1},
+        {"delete", [](Editor& e, std::uint32_t at) { return delete_character(doc(e), at, tail(e, at)); }, -1},
+        {"replace by four", [](Editor& e, std::uint32_t at) {
+             return replace_characters(doc(e), at, tail(e, at), 1, bytes("WXYZ"));
+         }, 3},
+    };
+    for (const Change& change : changes) {
+        for (std::uint16_t lines = 1; lines <= 14; ++lines) {
+            std::string document;
+            for (std::uint16_t i = 0; i < lines; ++i) {
+                if (i > 0) document += "\r\n";
+                document += std::string(2u + i % 5u, static_cast<char>('a' + i));
+            }
+            for (std::uint16_t line = 0; line < lines; ++line) {
+                SCOPED_TRACE(testing::Message() << change.name << ", " << lines << " lines, at line " << line);
+                EditedDocument t;
+                t.give_document(document);
+                WindowRecord& record = t.editor.state.active;
+                const std::vector<std::uint16_t> lengths_before = t.line_lengths();
+                record.current_line = line;
+                ASSERT_EQ(change.apply(t.editor, record.index[line].offset), EditResult::done);
+                std::vector<std::uint16_t> lengths = lengths_before;
+                lengths[line] = static_cast<std::uint16_t>(lengths[line] + change.growth);
+                EXPECT_EQ(t.line_lengths(), lengths);
+                std::uint32_t start = 0;
+                for (std::uint16_t i = 0; i < record.line_count; ++i) {
+                    EXPECT_EQ(record.index[i].offset, start) << "line " << i;
+                    EXPECT_EQ(record.index[i].length, lengths[i]) << "line " << i;
+                    start += lengths[i];
+                }
+                t.expect_invariants();
+            }
+        }
+    }
+}
+
 TEST(EditingPrimitives, replacing_characters_gives_what_deleting_and_inserting_them_one_by_one_gives) {
     const std::string document = "alpha beta\r\n\r\ngamma\rdelta epsilon\r\nzeta";
     std::uint32_t seed = 12345;

@@ -209,23 +209,28 @@ void CrashRescue::start_copies() {
     plan.copy_counts[static_cast<std::size_t>(1 - plan.current.load())] = 0;
 }
 
-void CrashRescue::add_copy(const Copy& copy) {
+void CrashRescue::add_copy(const Copy& copy) { add_copy(copy.what, copy.places, copy.held, copy.encoding); }
+
+void CrashRescue::add_copy(std::string_view what, std::span<const std::filesystem::path> places,
+                           std::span<const std::uint8_t> held, FileEncoding encoding) {
     Plan& plan = *plan_;
     const auto next = static_cast<std::size_t>(1 - plan.current.load());
     std::vector<ReadyCopy>& ready = plan.copies[next];
     std::size_t& count = plan.copy_counts[next];
     if (ready.size() <= count) ready.resize(count + 1);
     ReadyCopy& kept = ready[count++];
-    if (kept.what != copy.what) kept.what = copy.what;
-    if (kept.place_paths != copy.places) {
+    if (kept.what != what) kept.what = what;
+    // The places are compared as the system spells them: the same spelling is the same place.
+    if (!std::ranges::equal(kept.place_paths, places, {}, &std::filesystem::path::native,
+                            &std::filesystem::path::native)) {
         kept.places.clear();
-        for (const std::filesystem::path& place : copy.places) kept.places.emplace_back(place);
-        kept.place_paths = copy.places;
+        for (const std::filesystem::path& place : places) kept.places.emplace_back(place);
+        kept.place_paths.assign(places.begin(), places.end());
     }
-    copy_changes(kept, copy.held);
-    kept.encoding = copy.encoding;
+    copy_changes(kept, held);
+    kept.encoding = encoding;
     std::vector<std::uint8_t>& file_bytes = plan.file_bytes[next];
-    if (file_bytes.size() < file_room(copy.held.size())) file_bytes.resize(file_room(copy.held.size()));
+    if (file_bytes.size() < file_room(held.size())) file_bytes.resize(file_room(held.size()));
 }
 
 void CrashRescue::make_copies_current() {

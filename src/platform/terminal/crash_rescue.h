@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <termios.h>
@@ -24,7 +25,7 @@ public:
     // in order, the document's text as the store holds it, and how a file holds that text.
     // keep() copies the text as it is; the crash turns it into the file's bytes.
     struct Copy {
-        std::string what;
+        std::string_view what;
         std::vector<std::filesystem::path> places;
         std::span<const std::uint8_t> held;
         FileEncoding encoding;
@@ -45,6 +46,8 @@ public:
     // copy's text is copied as add_copy() is called.
     void start_copies();
     void add_copy(const Copy& copy);
+    void add_copy(std::string_view what, std::span<const std::filesystem::path> places,
+                  std::span<const std::uint8_t> held, FileEncoding encoding);
     void make_copies_current();
     // The bytes that leave the edit screen, sent only while `shown`.
     void set_screen(const std::string& leaving_bytes, bool shown);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <clocale>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -192,8 +191,14 @@ struct TerminalMachine::Session {
     // Ctrl+C from the notice of a terminal too small for the edit screen could not keep a
     // copy of the unsaved changes: what it wrote of them. The next Ctrl+C leaves without.
     std::optional<std::vector<std::string>> copy_failure;
-    // Where each document's emergency copy may go, by DOS name: looked up once, not at every key.
-    std::map<std::string, std::vector<fs::path>> copy_places;
+    // Where each document's emergency copy may go, by DOS name and host file: worked out once,
+    // not at every key. The last one found comes first, so a key finds its documents at once.
+    struct CopyPlaces {
+        std::string dos_name;
+        std::string host_file;
+        std::vector<fs::path> places;
+    };
+    std::vector<CopyPlaces> copy_places;
     // The host's SHELL when COMSPEC names it by the stand-in; empty otherwise.
     fs::path shell_behind_stand_in;
 
@@ -516,18 +521,20 @@ void TerminalMachine::keep_ready_for_crash() {
     Session& session = *session_;
     session.rescue.start_copies();
     look_at_unsaved_work([&](const HeldDocument& document) {
-        std::string key = document.dos_name + '\0' + document.host_file.native();
-        auto places = session.copy_places.find(key);
-        if (places == session.copy_places.end()) {
-            places = session.copy_places
-                         .emplace(std::move(key), emergency_copy_places(dos(), working_directory(), document.dos_name,
-                                                                        document.host_file))
-                         .first;
+        std::vector<Session::CopyPlaces>& known = session.copy_places;
+        auto found = std::find_if(known.begin(), known.end(), [&](const Session::CopyPlaces& places) {
+            return places.dos_name == document.dos_name && places.host_file == document.host_file;
+        });
+        if (found == known.end()) {
+            known.push_back({std::string(document.dos_name), std::string(document.host_file),
+                             emergency_copy_places(dos(), working_directory(), document.dos_name,
+                                                   fs::path(document.host_file))});
+            found = known.end() - 1;
         }
-        const std::string_view what = document.dos_name.empty() ? copy_report::new_document
-                                                                : std::string_view(document.dos_name);
+        if (found != known.begin()) std::rotate(known.begin(), found, found + 1);
+        const std::string_view what = document.dos_name.empty() ? copy_report::new_document : document.dos_name;
         // The text is good only while it is shown: it is copied now.
-        session.rescue.add_copy({std::string(what), places->second, document.held, document.encoding});
+        session.rescue.add_copy(what, known.front().places, document.held, document.encoding);
     });
     session.rescue.make_copies_current();
 }
