@@ -21,6 +21,7 @@ ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth
     : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size), rows_(rows_for(size)),
       origin_(screen_origin(size, rows_)), motions_(capabilities, screen_rows, screen_columns, origin_) {
     glyphs_ = glyph_table(capabilities_, utf8_);
+    repeats_ = repeat_strings(capabilities_, screen_columns);
     build_looks();
     out_.reserve(16384);
     motion_.reserve(64);
@@ -246,17 +247,29 @@ void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, sc
             ++column;
             continue;
         }
+        const std::optional<Repeat> repeat = repeat_run(row, column, look);
         if (erase && blank(cell[0])) {
-            // A run of blanks of one colour: erased, when that is shorter than writing them.
+            // A run of blanks of one colour: erased, when that is shorter than writing them
+            // or repeating a blank.
             int end = column + 1, blanks = 1;
             while (end < screen_columns && blank(now[end * 2]) && look_of_[now[end * 2 + 1]] == look) {
                 if (!same_cell(now + end * 2, was + end * 2)) ++blanks;
                 ++end;
             }
             const std::string& erase_run = motions_.erase_chars(end - column);
-            const bool to_end = end == screen_columns && size_.columns == screen_columns && !capabilities_.el.empty() &&
-                                static_cast<std::size_t>(blanks) > capabilities_.el.size();
-            const bool run = !erase_run.empty() && static_cast<std::size_t>(blanks) > erase_run.size() + 4;
+            bool to_end = end == screen_columns && size_.columns == screen_columns && !capabilities_.el.empty() &&
+                           static_cast<std::size_t>(blanks) > capabilities_.el.size();
+            // Erasing leaves the cursor where it was: moving on costs a few bytes more.
+            bool run = !erase_run.empty() && static_cast<std::size_t>(blanks) > erase_run.size() + 4;
+            if ((to_end || run) && repeat) {
+                // Erasing leaves the cursor at the run's start, a repeat at its end: the one
+                // whose bytes and move on to the next cell to write are fewer.
+                const std::size_t erase_bytes = to_end ? capabilities_.el.size() : erase_run.size();
+                if (repeat->bytes + onward_bytes(row, repeat->end, repeat->end, look) <
+                    erase_bytes + onward_bytes(row, column, end, look)) {
+                    run = to_end = false;
+                }
+            }
             if (to_end || run) {
                 move_to(row, column);
                 erase_in(cell[1]);
@@ -265,6 +278,11 @@ void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, sc
                 column = end;
                 continue;
             }
+        }
+        if (repeat) {
+            write_repeat(row, column, repeat->end);
+            column = repeat->end;
+            continue;
         }
         put(row, column, cell[0], cell[1]);
         ++column;

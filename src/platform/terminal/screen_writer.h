@@ -89,6 +89,19 @@ private:
     int write_cost(const std::uint8_t* now, const std::uint8_t* shown) const;
     bool shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen);  // false: unchanged
     void write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look);
+    // A run of one character of `look` from `column` on, the cell there waiting to be
+    // written: written once and repeated where that is shorter than writing its cells. The
+    // run may pass over cells of other colours that are still to be written. Gives the column
+    // just after the run, and its bytes; none when writing the cells is as short.
+    struct Repeat {
+        int end;
+        std::size_t bytes;
+    };
+    std::optional<Repeat> repeat_run(int row, int column, int look) const;
+    void write_repeat(int row, int column, int end);
+    // The bytes of the move from the cell at `column` to the next cell of `look` to write at
+    // or after `from`, in this row or below; 0 when there is none.
+    std::size_t onward_bytes(int row, int column, int from, int look);
     void place_cursor(CursorPosition position, CursorStyle style);
 
     void put(int row, int column, std::uint8_t character, std::uint8_t attribute);
@@ -124,6 +137,7 @@ private:
     AttributeTable attributes_{};
     std::array<std::uint8_t, 256> look_of_{};  // the first attribute that looks the same
     ColourSequenceTable looks_{};
+    std::vector<std::string> repeats_;  // by the cells a run fills, none without rep
 
     MotionStrings motions_;
 
