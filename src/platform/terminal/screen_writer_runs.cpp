@@ -92,14 +92,83 @@ void ScreenWriter::write_repeat(int row, int column, int end) {
     cursor_column_ = end;
 }
 
-std::size_t ScreenWriter::onward_bytes(int row, int column, int from, int look) {
-    for (int next_row = row; next_row < rows_; ++next_row) {
-        const std::uint8_t* now = screen_ + cell_offset(next_row, 0);
-        const std::uint8_t* was = shown_.data() + cell_offset(next_row, 0);
-        for (int at = next_row == row ? from : 0; at < screen_columns; ++at) {
-            if (!same_cell(now + at * 2, was + at * 2) && look_of_[now[at * 2 + 1]] == look) {
-                return motion(row, column, next_row, at).size();
-            }
+int ScreenWriter::last_group(int row, int look) const {
+    const std::uint8_t* now = screen_ + cell_offset(row, 0);
+    const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    auto pending = [&](int column) {
+        return !same_cell(now + column * 2, was + column * 2) && look_of_[now[column * 2 + 1]] == look;
+    };
+    // Groups are parted by more cells than a move over them costs to rewrite.
+    constexpr int parting = 8;
+    int last = screen_columns - 1;
+    while (last >= 0 && !pending(last)) --last;
+    // Past the last column the cursor is lost, unless the margin waits.
+    if (last < 0 || (last == screen_columns - 1 && !waits_at_margin())) return 0;
+    int split = last;
+    for (int column = last - 1, gap = 0; column >= 0; --column) {
+        if (!pending(column)) {
+            ++gap;
+            continue;
+        }
+        if (gap >= parting) return split;
+        split = column;
+        gap = 0;
+    }
+    return 0;
+}
+
+void ScreenWriter::write_row_in_order(int row, int look) {
+    const int split = cursor_row_ < 0 ? 0 : last_group(row, look);
+    if (split == 0) {
+        write_range(row, 0, screen_columns, look);
+        return;
+    }
+    // Both orders are written, and the shorter kept.
+    const RowState start = row_state(row);
+    write_range(row, 0, screen_columns, look);
+    const RowState left_first = row_state(row);
+    const std::string left_bytes = out_.substr(start.output);
+    restore(row, start);
+    write_range(row, split, screen_columns, look);
+    write_range(row, 0, split, look);
+    if (out_.size() - start.output < left_bytes.size()) return;
+    restore(row, left_first);
+    out_.resize(start.output);
+    out_ += left_bytes;
+}
+
+ScreenWriter::RowState ScreenWriter::row_state(int row) const {
+    RowState state{out_.size(), {}, attribute_, attribute_byte_, cursor_row_, cursor_column_, alternate_};
+    std::copy_n(shown_.data() + cell_offset(row, 0), state.shown.size(), state.shown.begin());
+    return state;
+}
+
+void ScreenWriter::restore(int row, const RowState& state) {
+    out_.resize(std::min(out_.size(), state.output));
+    std::copy(state.shown.begin(), state.shown.end(), shown_.data() + cell_offset(row, 0));
+    attribute_ = state.attribute;
+    attribute_byte_ = state.attribute_byte;
+    cursor_row_ = state.cursor_row;
+    cursor_column_ = state.cursor_column;
+    alternate_ = state.alternate;
+}
+
+std::size_t ScreenWriter::onward_bytes(int row, int column, int first, int from, int look) {
+    auto pending = [&](int at_row, int at) {
+        const std::uint8_t* now = screen_ + cell_offset(at_row, at);
+        return !same_cell(now, shown_.data() + cell_offset(at_row, at)) && look_of_[now[1]] == look;
+    };
+    // The rest of the row; then its start, still to write when its last group went first;
+    // then the rows below.
+    for (int at = from; at < screen_columns; ++at) {
+        if (pending(row, at)) return motion(row, column, row, at).size();
+    }
+    for (int at = 0; at < first; ++at) {
+        if (pending(row, at)) return motion(row, column, row, at).size();
+    }
+    for (int next_row = row + 1; next_row < rows_; ++next_row) {
+        for (int at = 0; at < screen_columns; ++at) {
+            if (pending(next_row, at)) return motion(row, column, next_row, at).size();
         }
     }
     return 0;

@@ -76,7 +76,10 @@ std::string bytes_for(const TerminalCapabilities& capabilities, const Video::Scr
     return bytes;
 }
 
-TEST(ScreenWriterRuns, a_run_of_one_character_is_written_once_and_repeated_where_that_is_shorter) {
+// Runs of one character are written once and repeated where that is shorter; blanks are
+// erased where that and the move on are shorter; a row whose last group of cells is nearer to
+// the cursor is written from that group.
+TEST(ScreenWriterRuns, runs_of_one_character_and_the_order_of_a_rows_cells_take_the_fewest_bytes) {
     const TerminalCapabilities rep = with_rep(xterm_256());
     TerminalCapabilities in_tmux = rep;
     in_tmux.rep_ascii_only = true;
@@ -104,6 +107,19 @@ TEST(ScreenWriterRuns, a_run_of_one_character_is_written_once_and_repeated_where
         put(text_rows, row, 10, std::string(31, 'x') + "|", text);
         put(marked_rows, row, 41, "|", text);
     }
+    // A box's sides, and the ring a box closing by a step leaves black around the smaller
+    // one: each row from the end nearer to where the row above left the cursor.
+    Video::ScreenMemory box_sides = blank;
+    for (int row = 5; row <= 8; ++row) {
+        put(box_sides, row, 10, "\xBA", frame);
+        put(box_sides, row, 40, "\xBA", frame);
+    }
+    Video::ScreenMemory box = blank, ring = blank;
+    for (int row = 5; row <= 8; ++row) {
+        put(box, row, 10, std::string(40, ' '), 0x70);
+        put(ring, row, 10, std::string(10, ' ') + std::string(20, ' ') + std::string(10, ' '), 0x00);
+        put(ring, row, 20, std::string(20, ' '), 0x70);
+    }
     struct Case {
         const char* name;
         TerminalCapabilities capabilities;
@@ -111,6 +127,13 @@ TEST(ScreenWriterRuns, a_run_of_one_character_is_written_once_and_repeated_where
         std::string bytes;
     };
     const Case cases[] = {
+        {"a box's sides", rep, blank, box_sides,
+         "\x1b[6;11H\x1b[38;5;231m\xE2\x95\x91\x1b[29C\xE2\x95\x91\n\b\xE2\x95\x91\x1b[31D\xE2\x95\x91"
+         "\n\b\xE2\x95\x91\x1b[29C\xE2\x95\x91\n\b\xE2\x95\x91\x1b[31D\xE2\x95\x91"},
+        // Each erase leaves the cursor where the next row's starts.
+        {"a ring of blanks", rep, box, ring,
+         "\x1b[3A\x1b[48;5;16m\x1b[10X\x1b[30C\x1b[10X\n\x1b[10X\x1b[30D\x1b[10X\n\x1b[10X\x1b[30C\x1b[10X"
+         "\n\x1b[10X\x1b[30D\x1b[10X"},
         {"a frame's line", rep, blank, frame_line,
          "\x1b[6;11H\x1b[38;5;231m\xE2\x95\x94\xE2\x95\x90\x1b[17b\xE2\x95\x97"},
         {"a frame's line without rep", xterm_256(), blank, frame_line,
