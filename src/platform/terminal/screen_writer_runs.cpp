@@ -19,9 +19,14 @@ bool same_glyph(const GlyphBytes& a, const GlyphBytes& b) {
 }  // namespace
 
 std::optional<ScreenWriter::Repeat> ScreenWriter::repeat_run(int row, int column, int look) const {
-    if (repeats_.empty()) return std::nullopt;
+    if (repeats_.empty() || column + 1 >= screen_columns) return std::nullopt;
     const std::uint8_t* now = screen_ + cell_offset(row, 0);
     const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    // Most often the next cell is another character of the same colour, as in text: no run.
+    const std::uint8_t* next = now + column * 2 + 2;
+    if (next[0] != now[column * 2] && look_of_[next[1]] == look && !(blank(next[0]) && blank(now[column * 2]))) {
+        return std::nullopt;
+    }
     const GlyphBytes& glyph = glyphs_[now[column * 2]];
     // A piece of the line-drawing set is a character of another set: which one a terminal
     // repeats is not sure.
@@ -118,7 +123,9 @@ int ScreenWriter::last_group(int row, int look) const {
 }
 
 void ScreenWriter::write_row_in_order(int row, int look) {
-    const int split = cursor_row_ < 0 ? 0 : last_group(row, look);
+    // Only the cursor on the row or just above can be nearer to the row's last group.
+    const bool near = cursor_row_ == row || cursor_row_ + 1 == row;
+    const int split = near ? last_group(row, look) : 0;
     if (split == 0) {
         write_range(row, 0, screen_columns, look);
         return;
