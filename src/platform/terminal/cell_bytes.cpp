@@ -1,5 +1,6 @@
 #include "platform/terminal/cell_bytes.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,20 @@ GlyphTable glyph_table(const TerminalCapabilities& capabilities, bool utf8) {
             out.bytes[2] = static_cast<char>(0x80 | (character & 0x3F));
             out.length = 3;
         }
+    }
+    return table;
+}
+
+std::vector<std::string> repeat_strings(const TerminalCapabilities& capabilities, int longest) {
+    // Other forms (a character given some other way) cannot take the bytes of a UTF-8 glyph.
+    constexpr std::string_view character_first = "%p1%c";
+    if (!capabilities.rep.starts_with(character_first)) return {};
+    const std::string repeat = capabilities.rep.substr(character_first.size());
+    std::vector<std::string> table(static_cast<std::size_t>(std::max(longest, 1)) + 1);
+    for (int count = 2; count <= longest; ++count) {
+        table[static_cast<std::size_t>(count)] = with_parameters(repeat, 0, count);
+        // A repeat that says nothing is of no use.
+        if (table[static_cast<std::size_t>(count)].empty()) return {};
     }
     return table;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_capabilities.h"
@@ -21,6 +22,12 @@ using GlyphTable = std::array<GlyphBytes, 256>;
 // UTF-8 in a UTF-8 locale; otherwise ASCII and the pieces of the line-drawing set the
 // terminal has (acsc), with ASCII standing in for the ones it lacks.
 GlyphTable glyph_table(const TerminalCapabilities& capabilities, bool utf8);
+
+// The bytes that, sent just after a character, make it show in `count` cells in all, the
+// cursor going on as writing them would: the repeat of rep, where the terminal's rep writes
+// its character first (%p1%c) and then repeats it, as ECMA-48 REP does. Entry `count` for 2
+// to `longest`; none at all when the terminal has no rep of that form.
+std::vector<std::string> repeat_strings(const TerminalCapabilities& capabilities, int longest);
 
 struct ColourSequences {
     std::string full;        // from the normal attributes on (sgr0 first)

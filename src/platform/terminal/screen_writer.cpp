@@ -41,6 +41,7 @@ ScreenWriter::ScreenWriter(const TerminalCapabilities& capabilities, ColourDepth
     : capabilities_(capabilities), depth_(depth), utf8_(utf8), size_(size), rows_(rows_for(size)),
       origin_(screen_origin(size, rows_)), motions_(capabilities, screen_rows, screen_columns, origin_) {
     glyphs_ = glyph_table(capabilities_, utf8_);
+    repeats_ = repeat_strings(capabilities_, screen_columns);
     build_looks();
     out_.reserve(16384);
     motion_.reserve(64);
@@ -239,7 +240,6 @@ void ScreenWriter::blank_cells(int row, int first, int end) {
 void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look) {
     const std::uint8_t* now = screen.data() + cell_offset(row, 0);
     const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
-    const bool erase = capabilities_.bce;
     auto pending = [&](int column) {
         return !same_cell(now + column * 2, was + column * 2) && look_of_[now[column * 2 + 1]] == look;
     };
@@ -260,24 +260,46 @@ void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, sc
         const std::size_t right_first = motion(cursor_row_, cursor_column_, row, last).size() + capabilities_.cr.size();
         if (right_first < left_first) put(row, last, now[last * 2], now[last * 2 + 1]);
     }
-    int column = 0;
-    while (column < screen_columns) {
+    write_row_in_order(row, look);
+}
+
+void ScreenWriter::write_range(int row, int first, int end_column, int look) {
+    const std::uint8_t* now = screen_ + cell_offset(row, 0);
+    const std::uint8_t* was = shown_.data() + cell_offset(row, 0);
+    const bool erase = capabilities_.bce;
+    int column = first;
+    while (column < end_column) {
         const std::uint8_t* cell = now + column * 2;
         if (same_cell(cell, was + column * 2) || look_of_[cell[1]] != look) {
             ++column;
             continue;
         }
+        const std::optional<Repeat> repeat = repeat_run(row, column, look);
         if (erase && blank(cell[0])) {
-            // A run of blanks of one colour: erased, when that is shorter than writing them.
+            // A run of blanks of one colour: erased, when that is shorter than writing them
+            // or repeating a blank.
             int end = column + 1, blanks = 1;
             while (end < screen_columns && blank(now[end * 2]) && look_of_[now[end * 2 + 1]] == look) {
                 if (!same_cell(now + end * 2, was + end * 2)) ++blanks;
                 ++end;
             }
             const std::string& erase_run = motions_.erase_chars(end - column);
-            const bool to_end = end == screen_columns && size_.columns == screen_columns && !capabilities_.el.empty() &&
-                                static_cast<std::size_t>(blanks) > capabilities_.el.size();
-            const bool run = !erase_run.empty() && static_cast<std::size_t>(blanks) > erase_run.size() + 4;
+            const std::string& el = capabilities_.el;
+            bool to_end = end == screen_columns && size_.columns == screen_columns && !el.empty() &&
+                          (erase_run.empty() || el.size() <= erase_run.size());
+            const std::size_t erase_bytes = to_end ? el.size() : erase_run.size();
+            bool run = !to_end && !erase_run.empty();
+            // Erasing leaves the cursor at the run's start; writing the blanks, or repeating
+            // one, takes it to the end: the way whose bytes and move on to the next cell to
+            // write are fewer. Erasing fewer blanks than its own bytes is never shorter.
+            if ((to_end || run) && static_cast<std::size_t>(blanks) >= erase_bytes) {
+                const std::size_t written =
+                    repeat ? repeat->bytes + onward_bytes(row, repeat->end, column, repeat->end, look)
+                           : static_cast<std::size_t>(end - column) + onward_bytes(row, end, column, end, look);
+                if (erase_bytes + onward_bytes(row, column, column, end, look) > written) run = to_end = false;
+            } else {
+                run = to_end = false;
+            }
             if (to_end || run) {
                 move_to(row, column);
                 erase_in(cell[1]);
@@ -286,6 +308,11 @@ void ScreenWriter::write_cells_of_look(int row, std::span<const std::uint8_t, sc
                 column = end;
                 continue;
             }
+        }
+        if (repeat) {
+            write_repeat(row, column, repeat->end);
+            column = repeat->end;
+            continue;
         }
         put(row, column, cell[0], cell[1]);
         ++column;

@@ -93,6 +93,38 @@ private:
     int colour_bytes(int from, std::uint8_t attribute) const;
     bool shift_if_moved(int row, std::span<const std::uint8_t, screen_bytes> screen);  // false: unchanged
     void write_cells_of_look(int row, std::span<const std::uint8_t, screen_bytes> screen, int look);
+    // The cells of `look` to write from `first` to just before `end`, left to right.
+    void write_range(int row, int first, int end, int look);
+    // The cells of `look` in the row, left to right, or the last group of them first where
+    // that is shorter: when the cursor is nearer to it, as after the right side of a frame
+    // on the row above.
+    void write_row_in_order(int row, int look);
+    // Where the row's last group of cells of `look` to write starts, parted from the others
+    // by a stretch of cells that are not; 0 when there is no such group.
+    int last_group(int row, int look) const;
+    // What writing a row changes in the writer: to try two ways and keep the shorter.
+    struct RowState {
+        std::size_t output;
+        std::array<std::uint8_t, screen_columns * 2> shown;
+        int attribute, attribute_byte, cursor_row, cursor_column;
+        bool alternate;
+    };
+    RowState row_state(int row) const;
+    void restore(int row, const RowState& state);
+    // A run of one character of `look` from `column` on, the cell there waiting to be
+    // written: written once and repeated where that is shorter than writing its cells. The
+    // run may pass over cells of other colours that are still to be written. Gives the column
+    // just after the run, and its bytes; none when writing the cells is as short.
+    struct Repeat {
+        int end;
+        std::size_t bytes;
+    };
+    std::optional<Repeat> repeat_run(int row, int column, int look) const;
+    void write_repeat(int row, int column, int end);
+    // The bytes of the move from the cell at `column` to the next cell of `look` to write
+    // after the cells from `first` to just before `from`: at or after `from` in the row,
+    // else left of `first` in it, else in the rows below; 0 when there is none.
+    std::size_t onward_bytes(int row, int column, int first, int from, int look);
     void place_cursor(CursorPosition position, CursorStyle style);
 
     void put(int row, int column, std::uint8_t character, std::uint8_t attribute);
@@ -128,6 +160,7 @@ private:
     AttributeTable attributes_{};
     std::array<std::uint8_t, 256> look_of_{};  // the first attribute that looks the same
     ColourSequenceTable looks_{};
+    std::vector<std::string> repeats_;  // by the cells a run fills, none without rep
 
     MotionStrings motions_;
 

@@ -12,6 +12,11 @@ std::string with_parameters(const std::string& capability, int first, int second
     return text == nullptr ? std::string() : without_padding(text);
 }
 
+void allow_for_multiplexer(TerminalCapabilities& capabilities, bool in_tmux, bool in_screen) {
+    if (in_screen) capabilities.rep.clear();
+    if (in_tmux) capabilities.rep_ascii_only = true;
+}
+
 std::string without_padding(std::string_view text) {
     std::string bytes;
     while (!text.empty()) {

@@ -43,6 +43,8 @@ struct TerminalCapabilities {
     std::string clear;  // clear screen
     std::string el;  // clr eol
     std::string ech;  // erase chars
+    // Writing.
+    std::string rep;  // repeat char
     // Attributes and colours.
     std::string sgr0;  // exit attribute mode
     std::string op;  // orig pair: the terminal's own colours
@@ -71,6 +73,9 @@ struct TerminalCapabilities {
     bool bce = false;  // back colour erase
     bool msgr = false;  // move standout mode: the cursor may move with attributes set
     bool mir = false;  // move insert mode: the cursor may move in insert mode
+    // rep repeats only ASCII characters, whatever the entry says: in tmux, which stands
+    // between the editor and the terminal the entry describes.
+    bool rep_ascii_only = false;
     int colors = -1;  // colours
     // The entry's size (lines, cols), for when the terminal does not tell its own.
     int entry_rows = 0;
@@ -89,6 +94,10 @@ constexpr const char* default_cursor_shape = "\x1b[0 q";
 // know them ignores them.
 constexpr const char* taking_xterm_modes = "\x1b[?1036s\x1b[?1007s\x1b[?1036h\x1b[?1007h";
 constexpr const char* giving_back_xterm_modes = "\x1b[?1036r\x1b[?1007r";
+
+// A multiplexer between the editor and the terminal, which TERM may still name: tmux
+// (`in_tmux`) repeats only ASCII characters, screen (`in_screen`) none.
+void allow_for_multiplexer(TerminalCapabilities& capabilities, bool in_tmux, bool in_screen);
 
 // A parameterised string (cup, setaf, ...) with its parameters filled in, without padding;
 // empty when the capability is.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,7 @@ TerminalCapabilities current_capabilities() {
     c.clear = text("clear");
     c.el = text("el");
     c.ech = text("ech");
+    c.rep = text("rep");
     c.sgr0 = text("sgr0");
     c.op = text("op");
     c.bold = text("bold");
@@ -107,6 +109,7 @@ TerminfoEntry::TerminfoEntry() : previous_(cur_term) {
         return;
     }
     description_.capabilities = current_capabilities();
+    allow_for_multiplexer(description_.capabilities, std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr);
     description_.keys = key_sequences_from([](const std::string& name) { return string_capability(name.c_str()); });
 }
 

@@ -110,6 +110,12 @@ inline TerminalCapabilities insert_mode_left_to_move() {
     return c;
 }
 
+// The same with ECMA-48's repeat of the character before (REP), as xterm's entry has it.
+inline TerminalCapabilities with_rep(TerminalCapabilities c) {
+    c.rep = "%p1%c\x1b[%p2%{1}%-%db";
+    return c;
+}
+
 // A terminal emulator that takes the writer's bytes and shows what a terminal would.
 class Emulator {
 public:
@@ -161,7 +167,7 @@ public:
                 const std::size_t at = cell_offset(row, column);
                 const Cell shown = cell(origin.row + row, origin.column + column);
                 const TerminalAttribute& want = colours[screen[at + 1]];
-                const bool blank = screen[at] == ' ';
+                const bool blank = screen[at] == ' ' || screen[at] == 0x00;  // both show as a blank
                 if (shown.character != cp437_to_unicode(screen[at]) || shown.background != want.background ||
                     (!blank && shown.foreground != want.foreground)) {
                     return "row " + std::to_string(row) + " column " + std::to_string(column) + ": shows U+" +

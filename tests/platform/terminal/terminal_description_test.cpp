@@ -66,6 +66,7 @@ TEST(TerminalDescription, an_entry_gives_each_string_without_its_padding_and_eac
           {&TerminalCapabilities::smacs, "\x0e"},
           {&TerminalCapabilities::enacs, "\x1b(B\x1b)0"},
           {&TerminalCapabilities::smcup, ""},
+          {&TerminalCapabilities::rep, ""},
           {&TerminalCapabilities::setaf, ""}},
          true, true, false, true, -1},
         {"linux",
@@ -86,6 +87,7 @@ TEST(TerminalDescription, an_entry_gives_each_string_without_its_padding_and_eac
           {&TerminalCapabilities::smcup, "\x1b[?1049h\x1b[22;0;0t"},
           {&TerminalCapabilities::smir, "\x1b[4h"},
           {&TerminalCapabilities::rmir, "\x1b[4l"},
+          {&TerminalCapabilities::rep, "%p1%c\x1b[%p2%{1}%-%db"},
           {&TerminalCapabilities::ich1, ""}},
          true, true, true, true, 256},
     };
