@@ -114,11 +114,11 @@ Step scrolled_up() { return {edit_screen(1), edit_screen(2), {21, 1}}; }
 Step scrolled_down() { return {edit_screen(2), edit_screen(1), {2, 1}}; }
 Step paged_down() { return {edit_screen(1), edit_screen(20), {2, 1}}; }
 
-// The window moved a column to the right, as typing past its edge does: the right margin's
-// marker one cell to the left.
-Step marker_moved_left() {
+// The window moved `columns` to the right, as typing past its edge does: the right margin's
+// marker as many cells to the left.
+Step marker_moved_left(int columns = 1) {
     Step step{edit_screen(1), edit_screen(1), {2, 78}};
-    put_margin_row(step.before, 50);
+    put_margin_row(step.before, 49 + columns);
     put_margin_row(step.after, 49);
     return step;
 }
@@ -128,14 +128,6 @@ Step marker_moved_right() {
     Step step = marker_moved_left();
     std::swap(step.before, step.after);
     step.cursor = {2, 1};
-    return step;
-}
-
-// The window moved two columns at once.
-Step marker_moved_two_left() {
-    Step step{edit_screen(1), edit_screen(1), {2, 78}};
-    put_margin_row(step.before, 51);
-    put_margin_row(step.after, 49);
     return step;
 }
 
@@ -195,7 +187,7 @@ TEST(ScreenWriter, sends_only_what_changed_in_the_fewest_bytes_on_an_xterm) {
          "\033[1;50H\033[P\033[29C\033[38;5;19;48;5;16m\302\267\342\230\274\033[3;79H"},
         // A cell deleted where the marker was and one inserted where it goes put the rest of
         // the row back in place: only the marker is written.
-        {"the margin marker two cells left", marker_moved_two_left(),
+        {"the margin marker two cells left", marker_moved_left(2),
          "\033[1;52H\033[P\010\010\033[@\033[38;5;203;48;5;16m\342\226\274\033[3;79H"},
         // One cell inserted where the marker was: the cell that comes in and the row's end
         // are written, in the row's colour.
@@ -427,7 +419,7 @@ TEST(ScreenWriter, terminals_without_scrolling_or_shifting_still_show_every_chan
     };
     const std::vector<Step> steps = {typed_cell(),         recoloured_word(),   shifted_row(),
                                      scrolled_up(),        scrolled_down(),     paged_down(),
-                                     marker_moved_left(),  marker_moved_right(), marker_moved_two_left(),
+                                     marker_moved_left(),  marker_moved_right(), marker_moved_left(2),
                                      window_moved(false),  window_moved(true)};
     for (const Variant& variant : variants) {
         SCOPED_TRACE(variant.name);
