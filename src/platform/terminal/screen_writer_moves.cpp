@@ -222,13 +222,17 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
     auto consider = [](Shift& best, int cells, int by, int end) {
         if (cells < best.cells || (cells == best.cells && by == best.by && end > best.end)) best = {cells, by, end};
     };
+    // A count of cells past the fewest any shift found so far (and one more, for the ties
+    // that prefer an end nearer the frame) needs no counting on.
+    auto fewest = [&] { return std::min({whole[0].cells, whole[1].cells, kept[0].cells, kept[1].cells}); };
     for (int d = 1; d <= 8 && first + d <= last; ++d) {
         const bool deletes = !motions_.delete_chars(d).empty(), inserts = !motions_.insert_chars(d).empty();
         if (deletes) {
             // Cells first.. show what was d cells further right; d blanks come in before `end`,
             // and the cells from `end` on stay (the whole row: d blanks at its end).
             int moved = 0;
-            for (int column = first; column < screen_columns - d && moved < whole[0].cells; ++column) {
+            const int cap = std::min(whole[0].cells, fewest() + 1);
+            for (int column = first; column < screen_columns - d && moved < cap; ++column) {
                 if (!same_cell(now + column * 2, was + (column + d) * 2)) ++moved;
                 const int end = column + 1 + d;
                 if (inserts && end < screen_columns) {
@@ -241,7 +245,8 @@ bool ScreenWriter::shift_row(int row, std::span<const std::uint8_t, screen_bytes
             // d blanks go in at `first`; the cells after them show what was d cells further left,
             // up to `end`.
             int moved = d;
-            for (int column = first + d; column < screen_columns && moved < whole[1].cells; ++column) {
+            const int cap = std::min(whole[1].cells, fewest() + 1);
+            for (int column = first + d; column < screen_columns && moved < cap; ++column) {
                 if (!same_cell(now + column * 2, was + (column - d) * 2)) ++moved;
                 const int end = column + 1;
                 if (deletes && end < screen_columns) {
