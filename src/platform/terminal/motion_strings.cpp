@@ -39,17 +39,12 @@ MotionStrings::MotionStrings(const TerminalCapabilities& c, int rows, int column
         slot += size;
     }
     texts_.resize(static_cast<std::size_t>(slot));
-    known_.resize(static_cast<std::size_t>(slot), false);
+    known_.resize(static_cast<std::size_t>(slot), 0);
 }
 
-const std::string& MotionStrings::text(Kind kind, int first, int second) const {
-    const int index = kind == cursor ? first * columns_ + second : first;
-    const auto slot = static_cast<std::size_t>(first_slot_[static_cast<std::size_t>(kind)] + index);
-    if (!known_[slot]) {
-        texts_[slot] = worked_out(kind, first, second);
-        known_[slot] = true;
-    }
-    return texts_[slot];
+void MotionStrings::work_out(std::size_t slot, Kind kind, int first, int second) const {
+    texts_[slot] = worked_out(kind, first, second);
+    known_[slot] = 1;
 }
 
 std::string MotionStrings::worked_out(Kind kind, int first, int second) const {

@@ -3,6 +3,8 @@
 // a terminal that never needs most of them never pays for them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,14 @@ public:
 
 private:
     enum Kind { cursor, column, row, rightward, leftward, upward, downward, deleting, inserting, erasing, kinds };
-    const std::string& text(Kind kind, int first, int second = 0) const;
+    // Asked for many times at each update: the string is found without a call once known.
+    const std::string& text(Kind kind, int first, int second = 0) const {
+        const int index = kind == cursor ? first * columns_ + second : first;
+        const auto slot = static_cast<std::size_t>(first_slot_[static_cast<std::size_t>(kind)] + index);
+        if (known_[slot] == 0) work_out(slot, kind, first, second);
+        return texts_[slot];
+    }
+    void work_out(std::size_t slot, Kind kind, int first, int second) const;
     std::string worked_out(Kind kind, int first, int second) const;
 
     std::string cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, dch_, dch1_, ich_, ich1_, ech_;
@@ -44,7 +53,7 @@ private:
     TerminalPosition origin_;
     std::vector<int> first_slot_;  // by kind: where its strings start in `texts_`
     mutable std::vector<std::string> texts_;
-    mutable std::vector<bool> known_;
+    mutable std::vector<std::uint8_t> known_;  // bytes, not bits: read at every ask
 };
 
 }  // namespace wup::platform
