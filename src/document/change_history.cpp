@@ -4,36 +4,14 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/common_ends.h"
+
 namespace wup {
 
+using platform::common_prefix;
+using platform::common_suffix;
+
 namespace {
-
-// Texts are compared with memcmp a block at a time, in blocks of falling size down to the
-// bytes that differ: a key that changed nothing in a full document costs a few thousand
-// instructions.
-constexpr std::size_t compare_blocks[] = {4096, 256, 16};
-
-std::size_t common_prefix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    for (const std::size_t block : compare_blocks) {
-        while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
-    }
-    while (i < n && a[i] == b[i]) ++i;
-    return i;
-}
-
-std::size_t common_suffix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    const std::uint8_t* end_a = a.data() + a.size();
-    const std::uint8_t* end_b = b.data() + b.size();
-    std::size_t i = 0;
-    for (const std::size_t block : compare_blocks) {
-        while (i + block <= n && std::memcmp(end_a - i - block, end_b - i - block, block) == 0) i += block;
-    }
-    while (i < n && end_a[-1 - static_cast<std::ptrdiff_t>(i)] == end_b[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
-    return i;
-}
 
 std::vector<std::uint16_t> line_lengths(const WindowRecord& record) {
     std::vector<std::uint16_t> lengths(record.line_count);

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "platform/common_ends.h"
 #include "platform/emergency_copy.h"
 
 namespace wup::platform {
@@ -42,33 +43,6 @@ struct ReadyCopy {
         return std::span(room).first(front + back);
     }
 };
-
-// Compared in large blocks first, so that a long common part costs few calls, and then in
-// smaller ones inside the first block that differs, down to the byte.
-constexpr std::array<std::size_t, 3> compared_blocks{8192, 512, 32};
-
-std::size_t common_prefix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    const std::size_t size = std::min(a.size(), b.size());
-    std::size_t same = 0;
-    for (const std::size_t block : compared_blocks) {
-        while (same + block <= size && std::memcmp(a.data() + same, b.data() + same, block) == 0) same += block;
-    }
-    while (same < size && a[same] == b[same]) ++same;
-    return same;
-}
-
-std::size_t common_suffix(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    const std::size_t size = std::min(a.size(), b.size());
-    std::size_t same = 0;
-    for (const std::size_t block : compared_blocks) {
-        while (same + block <= size &&
-               std::memcmp(a.data() + a.size() - same - block, b.data() + b.size() - same - block, block) == 0) {
-            same += block;
-        }
-    }
-    while (same < size && a[a.size() - 1 - same] == b[b.size() - 1 - same]) ++same;
-    return same;
-}
 
 // Makes `kept` hold `text`, writing only what differs: what both begin with and what both
 // end with stay, and only the part between is copied, into the free room. A key changes a
