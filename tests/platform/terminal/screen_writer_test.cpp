@@ -102,13 +102,15 @@ Step shifted_row() {
     return step;
 }
 
-// And back, as moving left of the window's edge does.
-Step shifted_row_right() {
-    Step step = shifted_row();
+// The change undone, as moving left of the window's edge undoes typing past it: the cursor
+// at the window's first column.
+Step moved_back(Step step) {
     std::swap(step.before, step.after);
     step.cursor = {2, 1};
     return step;
 }
+
+Step shifted_row_right() { return moved_back(shifted_row()); }
 
 Step scrolled_up() { return {edit_screen(1), edit_screen(2), {21, 1}}; }
 Step scrolled_down() { return {edit_screen(2), edit_screen(1), {2, 1}}; }
@@ -123,13 +125,7 @@ Step marker_moved_left(int columns = 1) {
     return step;
 }
 
-// And back, as moving left of the window's edge does.
-Step marker_moved_right() {
-    Step step = marker_moved_left();
-    std::swap(step.before, step.after);
-    step.cursor = {2, 1};
-    return step;
-}
+Step marker_moved_right() { return moved_back(marker_moved_left()); }
 
 // Three characters put in at the start of a line.
 Step three_put_in() {
@@ -140,12 +136,8 @@ Step three_put_in() {
 
 // Every row of the window moved a column sideways, as Right or Left at its edge does.
 Step window_moved(bool right) {
-    Step step{edit_screen(1), edit_screen(1, 1), {2, 78}};
-    if (right) {
-        std::swap(step.before, step.after);
-        step.cursor = {2, 1};
-    }
-    return step;
+    const Step step{edit_screen(1), edit_screen(1, 1), {2, 78}};
+    return right ? moved_back(step) : step;
 }
 
 // Mostly blank: a full repaint stays short enough to read.
